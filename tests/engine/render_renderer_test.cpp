@@ -44,8 +44,8 @@ TEST(SdlRenderer, BlendFunctionsGiveTheExpectedColours) {
                     q[3].position = {5, 20};
                 }
                 r->drawQuad(textured ? tex.get() : nullptr, q, c.blend);
-                SCOPED_TRACE(testing::Message() << "blend " << int(c.blend) << " textured " << textured
-                                                << " rotated " << rotated);
+                SCOPED_TRACE(::testing::Message() << "blend " << int(c.blend) << " textured " << textured
+                                                  << " rotated " << rotated);
                 EXPECT_COLOR_NEAR(r->readPixel(20, 20), c.expected, 2);
                 EXPECT_COLOR_NEAR(r->readPixel(2, 2), c.backdrop, 0);
             }
