@@ -46,7 +46,7 @@ TEST_F(AnimTest, AnimateShowsEachFrameForItsDelay) {
     testsupport::writeSolidPng(dir_, "still.png", 10, 10, {9, 9, 9, 255});
     Sprite* s = Sprite::create("still.png");
     scene->addChild(s);
-    Animation* anim = Animation::createWithSpriteFrames({frame(0), frame(1), frame(2)}, 0.1f);
+    RefPtr<Animation> anim = Animation::createWithSpriteFrames({frame(0), frame(1), frame(2)}, 0.1f);
     EXPECT_FLOAT_EQ(anim->getDuration(), 0.3f);
     s->runAction(Animate::create(anim));
     step(3);
@@ -70,11 +70,12 @@ TEST_F(AnimTest, AnimateShowsEachFrameForItsDelay) {
     Animation* two = Animation::createWithSpriteFrames({frame(0), frame(2)}, 0.2f);
     s->runAction(RepeatForever::create(Animate::create(two)));
     std::vector<int> seen;
+    advance(0.1);
     for (int i = 0; i < 5; ++i) {
-        advance(0.2);
         seen.push_back(shownFrame(s));
+        advance(0.2);
     }
-    EXPECT_EQ(seen, (std::vector<int>{2, 0, 2, 0, 2}));
+    EXPECT_EQ(seen, (std::vector<int>{0, 2, 0, 2, 0}));
 }
 
 TEST_F(AnimTest, SkeletalNodePlaysMovementZeroAsAFrameSequence) {
