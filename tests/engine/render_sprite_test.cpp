@@ -173,8 +173,9 @@ TEST_F(RenderTest, NineSliceSpriteKeepsItsBorderWhenStretched) {
     struct Probe {
         float x, y;
         Color4B want;
-    } probes[] = {{205, 205, red}, {295, 255, red}, {205, 230, red}, {250, 255, red}, {250, 205, red},
-                  {212, 230, green}, {288, 248, green}, {250, 230, green}, {195, 230, kBackdrop}, {250, 262, kBackdrop}};
+    } probes[] = {{205, 205, red},       {295, 255, red},      {205, 230, red},   {250, 255, red},
+                  {250, 205, red},       {212, 230, green},    {288, 248, green}, {250, 230, green},
+                  {195, 230, kBackdrop}, {250, 262, kBackdrop}};
     for (const auto& p : probes) EXPECT_COLOR_NEAR(pixelAt(p.x, p.y), p.want, 0) << p.x << "," << p.y;
     // Smaller than its borders: the borders shrink, nothing spills out.
     panel->setPreferredSize(Size(10, 10));
