@@ -7,7 +7,9 @@
 
 using namespace engine;
 
-TEST_F(testsupport::RenderTest, ShaderStateKeepsNamedUniformsOfAProgramBuiltFromFile) {
+using ShaderTest = testsupport::RenderTest;
+
+TEST_F(ShaderTest, ShaderStateKeepsNamedUniformsOfAProgramBuiltFromFile) {
     std::filesystem::create_directories(dir_ / "Shaders");
     std::ofstream(dir_ / "Shaders/blur.fsh")
         << "uniform float blurRadius;\nvoid main() { gl_FragColor = vec4(1); }\n";
