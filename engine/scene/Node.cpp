@@ -35,6 +35,8 @@ Node::~Node() {
     }
 }
 
+std::string Node::getDescription() const { return "<Node | Tag = " + std::to_string(tag_) + ">"; }
+
 // --- Children -----------------------------------------------------------------------------------
 
 void Node::addChild(Node* child, int localZOrder, int tag) {

@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessTest.h"
 
@@ -199,15 +200,24 @@ TEST_F(TouchTest, LocationsArriveInDesignPointsFromFramePixels) {
 }
 
 TEST_F(TouchTest, KeysAndTextReachListenersInRegistrationOrderPerNode) {
-    Node* layer = child(scene, 0);
-    for (const char* name : {"first", "second"}) {
-        auto* keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [&, name](KeyCode key, Event* e) {
-            journal.push_back(std::string(name) + ":" + std::to_string(static_cast<int>(key)));
-            EXPECT_EQ(e->getCurrentTarget(), layer);
-        };
-        dispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
-    }
+    // A layer's keypad switch and a key listener registered on it afterwards both hear a release,
+    // in that order.
+    struct KeyLayer : Layer {
+        std::vector<std::string>* journal = nullptr;
+        void onKeyReleased(KeyCode key, Event*) override {
+            journal->push_back("keypad:" + std::to_string(static_cast<int>(key)));
+        }
+    };
+    auto* layer = createWithInit<KeyLayer>();
+    layer->journal = &journal;
+    scene->addChild(layer);
+    layer->setKeypadEnabled(true);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode key, Event* e) {
+        journal.push_back("listener:" + std::to_string(static_cast<int>(key)));
+        EXPECT_EQ(e->getCurrentTarget(), layer);
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
     auto* text = EventListenerTextInput::create();
     text->onText = [&](const std::string& s) { journal.push_back("text:" + s); };
     dispatcher()->addEventListenerWithSceneGraphPriority(text, layer);
@@ -215,7 +225,13 @@ TEST_F(TouchTest, KeysAndTextReachListenersInRegistrationOrderPerNode) {
     releaseKey(KeyCode::Backspace);
     pressKey(KeyCode::Enter);  // nobody listens to presses
     typeText("héllo");
-    EXPECT_EQ(journal, (Journal{"first:6", "second:6", "first:7", "second:7", "text:héllo"}));
+    EXPECT_EQ(journal, (Journal{"keypad:6", "listener:6", "keypad:7", "listener:7", "text:héllo"}));
+
+    journal.clear();
+    layer->setKeypadEnabled(false);
+    EXPECT_FALSE(layer->isKeypadEnabled());
+    releaseKey(KeyCode::Back);
+    EXPECT_EQ(journal, (Journal{"listener:6"}));
 }
 
 TEST_F(TouchTest, CustomEventsReachListenersOfThatNameWithTheirData) {
