@@ -136,7 +136,8 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < entryCount; ++i) {
         Entry* e = entries_[i].get();
         // A target destroyed earlier in this pass leaves only empty slots; never touch it.
-        if (e->paused || std::none_of(e->actions.begin(), e->actions.end(), [](auto& a) { return a.get() != nullptr; }))
+        if (e->paused ||
+            std::none_of(e->actions.begin(), e->actions.end(), [](auto& a) { return a.get() != nullptr; }))
             continue;
         RefPtr<Node> keep(e->target);
         const size_t actionCount = e->actions.size();

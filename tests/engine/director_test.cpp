@@ -1,3 +1,5 @@
+#include "engine/scene/Director.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -37,7 +38,8 @@ struct JournalScene : Scene {
         return s;
     }
     void note(const std::string& what) {
-        journal->push_back(name + ":" + what + "@" + std::to_string(Director::getInstance()->getTotalFrames()));
+        journal->push_back(name + ":" + what + "@" +
+                           std::to_string(Director::getInstance()->getTotalFrames()));
     }
     void onEnter() override {
         Scene::onEnter();
@@ -176,9 +178,9 @@ TEST_F(DirectorTest, ReplaceSceneSwapsAtTheEndOfTheTickAndFreesTheOldScene) {
     auto* menu = director()->getRunningScene();
     // Replaced from inside an action of the old scene.
     menu->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
-        director()->replaceScene(JournalScene::create(&journal, "play"));
-        journal.push_back("asked");
-    })));
+                                         director()->replaceScene(JournalScene::create(&journal, "play"));
+                                         journal.push_back("asked");
+                                     })));
     step(3);
     EXPECT_EQ(journal, (Journal{"asked", "menu:exit@5", "menu:cleanup@5", "play:enter@5", "play:ready@5"}));
     EXPECT_EQ(JournalScene::alive, 1);
@@ -235,7 +237,8 @@ TEST_F(DirectorTest, ReplacingADuringTransitionExitsBothScenes) {
     journal.clear();
     director()->replaceScene(JournalScene::create(&journal, "c"));
     step();
-    EXPECT_EQ(journal, (Journal{"a:exit@3", "b:exit@3", "a:cleanup@3", "b:cleanup@3", "c:enter@3", "c:ready@3"}));
+    EXPECT_EQ(journal,
+              (Journal{"a:exit@3", "b:exit@3", "a:cleanup@3", "b:cleanup@3", "c:enter@3", "c:ready@3"}));
     step();
     EXPECT_EQ(JournalScene::alive, 1);
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());

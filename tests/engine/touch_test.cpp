@@ -1,10 +1,11 @@
+#include "engine/events/Touch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -57,7 +58,8 @@ TEST_F(TouchTest, ClaimantAloneReceivesMovesAndEnd) {
     touchMove({20, 20});
     touchUp({20, 20});
     // Not swallowing: both see the beginning and both claim.
-    EXPECT_EQ(journal, (Journal{"high:began", "low:began", "high:moved", "low:moved", "high:ended", "low:ended"}));
+    EXPECT_EQ(journal,
+              (Journal{"high:began", "low:began", "high:moved", "low:moved", "high:ended", "low:ended"}));
 }
 
 TEST_F(TouchTest, SwallowingClaimStopsLowerListeners) {
@@ -189,7 +191,7 @@ TEST_F(TouchTest, LocationsArriveInDesignPointsFromFramePixels) {
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
     auto* input = director()->getInputQueue();
-    input->pushTouchBegan(3, {0, 2160});  // bottom-left corner of the design area
+    input->pushTouchBegan(3, {0, 2160});    // bottom-left corner of the design area
     input->pushTouchMoved(3, {1280, 240});  // top-right corner
     step();
     ASSERT_EQ(seen.size(), 4u);
