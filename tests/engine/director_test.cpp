@@ -8,6 +8,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/FrameStepper.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -20,7 +21,7 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class DirectorTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     Journal journal;
 };
 
@@ -265,6 +266,21 @@ TEST_F(DirectorTest, LayerColorDrawsOneUntexturedQuadOfTheVisibleSize) {
     EXPECT_EQ(frame[0].vertices[2].color, Color4B(0, 0, 0, 50));
     EXPECT_EQ(frame[1].bounds(), Rect(100, 200, 64, 32));
     EXPECT_EQ(frame[1].vertices[0].color, Color4B(255, 255, 0, 255));
+}
+
+TEST_F(DirectorTest, FrameStepperTurnsRealTimeIntoWholeTicksAndDropsLongStalls) {
+    FrameStepper stepper(5);
+    EXPECT_EQ(stepper.advance(0.010), 0);
+    EXPECT_EQ(stepper.advance(0.010), 1);  // 20 ms: one tick, 3.3 ms left over
+    EXPECT_EQ(stepper.advance(1.0 / 60), 1);
+    EXPECT_EQ(stepper.advance(0.0300), 2);
+    EXPECT_EQ(director()->getTotalFrames(), 4u);
+    stepper.reset();
+    EXPECT_EQ(stepper.advance(0.0166), 1);  // a frame a hair early still counts
+    EXPECT_EQ(stepper.advance(0.0166), 1);
+    EXPECT_EQ(stepper.advance(10.0), 5);  // a stall: capped, and the backlog is dropped
+    EXPECT_EQ(stepper.advance(0), 1);
+    EXPECT_EQ(stepper.advance(0), 0);
 }
 
 }  // namespace

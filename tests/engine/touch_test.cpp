@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class TouchTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         scene = runScene();
@@ -128,6 +128,24 @@ TEST_F(TouchTest, ListenersActOnlyWhileTheirNodeRunsAndGoWithCleanup) {
     journal.clear();
     tap({5, 5});
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(TouchTest, ClaimDoesNotOutliveItsTouchWhenTheNodeStopsRunningMidTouch) {
+    Node* panel = child(scene, 0);
+    auto* l = listen(panel, "panel", true, true);
+    bool claimNext = true;
+    l->onTouchBegan = [&](Touch*, Event*) {
+        journal.push_back("panel:began");
+        return claimNext;
+    };
+    RefPtr<Node> keep(panel);
+    touchDown({5, 5});
+    panel->removeFromParentAndCleanup(false);  // leaves mid-touch, the end goes nowhere
+    touchUp({5, 5});
+    scene->addChild(panel);
+    claimNext = false;
+    tap({5, 5});  // same id, declined: the old claim must not deliver this end
+    EXPECT_EQ(journal, (Journal{"panel:began", "panel:began"}));
 }
 
 TEST_F(TouchTest, ListenerRemovingItsOwnNodeMidTouchIsSafe) {
