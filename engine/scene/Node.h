@@ -20,6 +20,7 @@ namespace engine {
 
 class Action;
 class Renderer;
+class Scene;
 
 class Node : public Ref {
 public:
@@ -40,6 +41,8 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    // The scene at the root of this node's tree, or null when the root is not a scene.
+    Scene* getScene() const;
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
