@@ -172,10 +172,10 @@ void Node::setContentSize(const Size& size) {
 
 void Node::setScale(float scale) { setScale(scale, scale); }
 
+// Through the virtual setters, so a subclass that watches its scale sees actions change it too.
 void Node::setScale(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
-    transformDirty_ = true;
+    setScaleX(sx);
+    setScaleY(sy);
 }
 
 void Node::setScaleX(float sx) {

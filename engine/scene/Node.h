@@ -37,7 +37,8 @@ public:
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    // In insertion order until the next draw sorts them by z (stable for equal z).
+    // In insertion order until the next draw sorts them by z (stable for equal z). Copy it before
+    // a loop that may add or remove children.
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
