@@ -21,9 +21,22 @@ struct Conversion {
 
 char kindOf(char c) {
     switch (c) {
-        case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'c':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+        case 'c':
             return 'i';
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
             return 'f';
         case 's':
             return 's';
@@ -218,7 +231,8 @@ std::string formatChecked(std::string_view format, std::initializer_list<FormatA
                 appendFormatted(out, specOf(c, "ll"), static_cast<unsigned long long>(arg->integer()));
                 break;
             case 'c':
-                appendFormatted(out, specOf(c, ""), static_cast<int>(static_cast<unsigned char>(arg->integer())));
+                appendFormatted(out, specOf(c, ""),
+                                static_cast<int>(static_cast<unsigned char>(arg->integer())));
                 break;
             case 's':
                 appendFormatted(out, specOf(c, ""), std::string(arg->string()).c_str());

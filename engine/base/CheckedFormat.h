@@ -14,7 +14,7 @@ namespace engine {
 // One argument of formatChecked: a whole number, a floating-point number or a string. Built implicitly
 // from the usual C++ types, so calls read like printf: formatChecked(text, {tiles, points}).
 class FormatArg {
-public:
+  public:
     enum class Kind { Integer, Real, String };
 
     FormatArg(int v) : kind_(Kind::Integer), integer_(v) {}
@@ -34,7 +34,7 @@ public:
     double real() const { return real_; }
     std::string_view string() const { return string_; }
 
-private:
+  private:
     Kind kind_;
     long long integer_ = 0;
     double real_ = 0.0;
@@ -54,7 +54,6 @@ std::optional<std::string> formatSignature(std::string_view format, std::string*
 // Formats `format` with `args` when its signature matches the arguments exactly ('i' takes an Integer,
 // 'f' a Real, 's' a String). Otherwise logs "format: <reason>: <text>", sets *ok to false and returns
 // an empty string.
-std::string formatChecked(std::string_view format, std::initializer_list<FormatArg> args,
-                          bool* ok = nullptr);
+std::string formatChecked(std::string_view format, std::initializer_list<FormatArg> args, bool* ok = nullptr);
 
 }  // namespace engine

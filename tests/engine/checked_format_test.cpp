@@ -12,14 +12,14 @@ namespace {
 
 // Captures the log for one test and restores the previous sink afterwards.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         previous_ = setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
     ~LogCapture() { setLogSink(previous_); }
     std::vector<std::string> lines;
 
-private:
+  private:
     LogSink previous_;
 };
 
@@ -62,13 +62,13 @@ TEST(CheckedFormat, RefusesMismatchedOrHostileTextsAndLogsThem) {
         std::initializer_list<FormatArg> args;
     };
     const Case cases[] = {
-        {"%d tiles", {}},                 // too few arguments
-        {"%d", {1, 2}},                   // too many
-        {"plain", {5}},                   // argument without conversion
-        {"%d", {1.5}},                    // real for an integer
-        {"%f", {3}},                      // integer for a real
-        {"%s", {7}},                      // integer for a string
-        {"%d", {"12"}},                   // string for an integer
+        {"%d tiles", {}},                   // too few arguments
+        {"%d", {1, 2}},                     // too many
+        {"plain", {5}},                     // argument without conversion
+        {"%d", {1.5}},                      // real for an integer
+        {"%f", {3}},                        // integer for a real
+        {"%s", {7}},                        // integer for a string
+        {"%d", {"12"}},                     // string for an integer
         {"%d points, %d tiles", {1, 2.0}},  // second of two wrong
         {"%s%s%s", {"a"}},
         {"%n", {}},
@@ -106,14 +106,8 @@ TEST(CheckedFormat, SignatureListsArgumentKindsInOrder) {
         const char* signature;  // nullptr: refused
     };
     const Case cases[] = {
-        {"%d tiles, %d points", "ii"},
-        {"%.1f%%", "f"},
-        {"%s: %05.1f (%c)", "sfi"},
-        {"100%% sure", ""},
-        {"%lu %hhx %Lg", "iif"},
-        {"%n", nullptr},
-        {"50%", nullptr},
-        {"%-*d", nullptr},
+        {"%d tiles, %d points", "ii"}, {"%.1f%%", "f"}, {"%s: %05.1f (%c)", "sfi"}, {"100%% sure", ""},
+        {"%lu %hhx %Lg", "iif"},       {"%n", nullptr}, {"50%", nullptr},           {"%-*d", nullptr},
     };
     for (const Case& c : cases) {
         std::string why;
