@@ -152,21 +152,21 @@ void appendLiteral(std::string& out, std::string_view text) {
 }
 
 template <typename T>
-void appendFormatted(std::string& out, const std::string& spec, T value) {
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+void appendFormatted(std::string& out, const std::string& directive, T value) {
+    const int n = std::snprintf(nullptr, 0, directive.c_str(), value);
     if (n <= 0) return;
     std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::snprintf(buf.data(), buf.size(), spec.c_str(), value);
+    std::snprintf(buf.data(), buf.size(), directive.c_str(), value);
     out.append(buf.data(), static_cast<size_t>(n));
 }
 
-std::string specOf(const Conversion& c, const char* length) {
-    std::string spec = "%" + c.flags;
-    if (c.width >= 0) spec += std::to_string(c.width);
-    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-    spec += length;
-    spec += c.conversion;
-    return spec;
+std::string directiveOf(const Conversion& c, const char* length) {
+    std::string directive = "%" + c.flags;
+    if (c.width >= 0) directive += std::to_string(c.width);
+    if (c.precision >= 0) directive += "." + std::to_string(c.precision);
+    directive += length;
+    directive += c.conversion;
+    return directive;
 }
 
 char kindLetter(FormatArg::Kind k) {
@@ -222,23 +222,23 @@ std::string formatChecked(std::string_view format, std::initializer_list<FormatA
         switch (c.conversion) {
             case 'd':
             case 'i':
-                appendFormatted(out, specOf(c, "ll"), arg->integer());
+                appendFormatted(out, directiveOf(c, "ll"), arg->integer());
                 break;
             case 'u':
             case 'o':
             case 'x':
             case 'X':
-                appendFormatted(out, specOf(c, "ll"), static_cast<unsigned long long>(arg->integer()));
+                appendFormatted(out, directiveOf(c, "ll"), static_cast<unsigned long long>(arg->integer()));
                 break;
             case 'c':
-                appendFormatted(out, specOf(c, ""),
+                appendFormatted(out, directiveOf(c, ""),
                                 static_cast<int>(static_cast<unsigned char>(arg->integer())));
                 break;
             case 's':
-                appendFormatted(out, specOf(c, ""), std::string(arg->string()).c_str());
+                appendFormatted(out, directiveOf(c, ""), std::string(arg->string()).c_str());
                 break;
             default:
-                appendFormatted(out, specOf(c, ""), arg->real());
+                appendFormatted(out, directiveOf(c, ""), arg->real());
                 break;
         }
         ++arg;

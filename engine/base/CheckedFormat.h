@@ -22,6 +22,7 @@ class FormatArg {
     FormatArg(long long v) : kind_(Kind::Integer), integer_(v) {}
     FormatArg(unsigned v) : kind_(Kind::Integer), integer_(v) {}
     FormatArg(unsigned long v) : kind_(Kind::Integer), integer_(static_cast<long long>(v)) {}
+    FormatArg(unsigned long long v) : kind_(Kind::Integer), integer_(static_cast<long long>(v)) {}
     FormatArg(double v) : kind_(Kind::Real), real_(v) {}
     FormatArg(float v) : kind_(Kind::Real), real_(v) {}
     // The viewed text must outlive the call; temporaries in the argument list do.
