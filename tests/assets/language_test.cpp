@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -76,6 +79,13 @@ std::string looseConversions(const std::string& text) {
                                                                         : 'f';
     }
     return kinds;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
 }
 
 std::vector<char32_t> decodeUtf8(const std::string& s, bool* valid) {
@@ -217,12 +227,9 @@ TEST(LanguageFiles, CallersGetReadableTextFromTheCheckedFormatter) {
 
 // The bitmap font is baked from charset.txt, so a text edited without regenerating it draws holes.
 TEST(LanguageFiles, CharsetCoversEveryCharacterOfEveryFile) {
-    std::ifstream in(kLocal + "charset.txt", std::ios::binary);
-    ASSERT_TRUE(in) << "charset.txt missing";
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    ASSERT_TRUE(std::filesystem::exists(kLocal + "charset.txt"));
     bool valid = false;
-    const std::vector<char32_t> listed = decodeUtf8(buffer.str(), &valid);
+    const std::vector<char32_t> listed = decodeUtf8(readFile(kLocal + "charset.txt"), &valid);
     ASSERT_TRUE(valid) << "charset.txt is not UTF-8";
     const std::set<char32_t> charset(listed.begin(), listed.end());
     for (const auto& [file, texts] : allTexts()) {
@@ -235,4 +242,22 @@ TEST(LanguageFiles, CharsetCoversEveryCharacterOfEveryFile) {
             }
         }
     }
+}
+
+// Translators edit tools/text/strings.py; the committed files must be what it generates.
+TEST(LanguageFiles, CommittedTextFilesMatchTheirGenerator) {
+    namespace fs = std::filesystem;
+    const fs::path source = TILEFALL_SOURCE_DIR;
+    const fs::path out = fs::temp_directory_path() / ("tilefall_text_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = "/usr/bin/python3 '" + (source / "tools/text/make_text.py").string() + "' '" +
+                                out.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> files = {"local/charset.txt", "txt.xml"};
+    for (const std::string& f : kFiles) files.push_back("local/" + f);
+    for (const std::string& f : files) {
+        EXPECT_EQ(readFile(out / "assets" / f), readFile(source / "assets" / f))
+            << f << " is stale: run tools/text/make_text.py";
+    }
+    fs::remove_all(out);
 }

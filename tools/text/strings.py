@@ -57,9 +57,11 @@ def row(*texts):
 #            en, zh_cn, zh_tw, es, fr, id, it, jp, kr, th, vi
 TEXTS = {
     # Play screen
-    "backshow1": row("Stage", "关卡", "關卡", "Nivel", "Niveau", "Level", "Livello", "ステージ", "단계",
+    # The score-bar captions end 5 points before their numbers with little room to the left: 2-3 CJK
+    # characters or about 7 Latin letters at most.
+    "backshow1": row("Stage", "关卡", "關卡", "Nivel", "Niveau", "Level", "Livello", "レベル", "단계",
                      "ด่าน", "Màn"),
-    "backshow2": row("Target", "目标", "目標", "Meta", "Objectif", "Target", "Obiettivo", "目標", "목표",
+    "backshow2": row("Target", "目标", "目標", "Meta", "Objectif", "Target", "Meta", "目標", "목표",
                      "เป้า", "Mục tiêu"),
     "xuanzhong": row("%d tiles, %d points", "选中%d个方块，得%d分", "選中%d個方塊，得%d分",
                      "%d fichas, %d puntos", "%d tuiles, %d points", "%d ubin, %d poin",
@@ -116,7 +118,7 @@ TEXTS = {
                    "上次玩到第%d關，要繼續嗎？", "¿Seguir tu última partida desde el nivel %d?",
                    "Reprendre votre partie au niveau %d ?", "Lanjutkan permainan terakhir dari level %d?",
                    "Riprendere l'ultima partita dal livello %d?", "前回はステージ%dまで進みました。つづけますか？",
-                   "지난 게임을 스테이지 %d부터 이어서 할까요?", "เล่นต่อจากด่าน %d ครั้งที่แล้วไหม?",
+                   "지난 게임을 스테이지 %d부터 이어서 할까요?", "เล่นต่อจากด่าน %d ที่เล่นค้างไว้ไหม?",
                    "Tiếp tục ván trước từ màn %d?"),
     "ContiGame": row("Continue", "继续游戏", "繼續遊戲", "Continuar", "Continuer", "Lanjutkan", "Continua",
                      "つづける", "이어하기", "เล่นต่อ", "Chơi tiếp"),
