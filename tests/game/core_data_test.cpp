@@ -155,6 +155,13 @@ TEST(ChessNodeTest, TileColourIsRememberedAndTravelsWithItsPicture) {
     EXPECT_FALSE(empty->getbSelect());
 }
 
+TEST(ChessNodeTest, CellCentresOnAWideScreen) {
+    const int margin = (760 - 640) / 2;
+    EXPECT_EQ(ChessNode::cellCentre({0, 0}, margin), engine::Vec2(92, 132));
+    EXPECT_EQ(ChessNode::cellCentre({9, 9}, margin), engine::Vec2(668, 708));
+    EXPECT_EQ(ChessNode::cellCentre({0, 0}, 0), engine::Vec2(32, 132));
+}
+
 TEST_F(CoreDataTest, CheckOutAndCheckColorBoundaries) {
     for (GridPoint p : Points{{-1, 0}, {10, 0}, {0, -1}, {0, 10}, {-99, -99}})
         EXPECT_TRUE(CoreData::checkOut(p));
