@@ -2,7 +2,7 @@
 // One of the 100 fixed places of the board. A cell never moves: falling, closing up and shuffling
 // exchange the colour index and the tile picture reference between cells, and the animations then
 // carry the pictures to their new cells. The board rules read and write only this data; the
-// picture itself is drawn elsewhere and is only referred to here.
+// picture itself is drawn elsewhere and is only referred to here. init() runs once, from create().
 
 #include "board/GridPoint.h"
 #include "engine/base/Ref.h"
