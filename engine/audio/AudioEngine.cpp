@@ -58,7 +58,8 @@ AudioEngine::AudioEngine() {
         }
         ownsSubsystem_ = true;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) log("AudioEngine: MP3 decoder unavailable: %s", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        log("AudioEngine: MP3 decoder unavailable: %s", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AudioEngine: no audio device (%s); sounds are recorded, not played", Mix_GetError());
         return;
@@ -170,7 +171,9 @@ int AudioEngine::startOnChannel(Mix_Chunk* chunk, bool loop) {
     return -1;
 }
 
-void AudioEngine::applyVolume(const Effect& e) const { Mix_Volume(e.channel, mixVolume(e.gain * effectsVolume_)); }
+void AudioEngine::applyVolume(const Effect& e) const {
+    Mix_Volume(e.channel, mixVolume(e.gain * effectsVolume_));
+}
 
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (!deviceOpen_) {

@@ -21,11 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tilefall-fu-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tilefall-fu-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         previousSink_ = setLogSink([this](const std::string& line) { logs_.push_back(line); });
@@ -138,7 +137,8 @@ TEST_F(FileUtilsTest, KilledWriterLeavesOldOrNewContent) {
         int gen = 0;
         ASSERT_EQ(::read(fds[0], &gen, sizeof gen), sizeof gen);
         ::close(fds[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -193,10 +193,13 @@ TEST(FileUtilsNames, SafeRelativePathRejectsEscapes) {
         const char* name;
         bool safe;
     } cases[] = {
-        {"pic.png", true},         {"gameinfo/12/icon.png", true}, {"..png", true},   {"a..b/c", true},
-        {"", false},               {"/etc/passwd", false},         {"..", false},     {"../x", false},
-        {"a/../../x", false},      {"a/..", false},                {"./a", false},    {"a//b", false},
-        {"a/", false},             {"a\\..\\b", false},
+        {"pic.png", true},    {"gameinfo/12/icon.png", true},
+        {"..png", true},      {"a..b/c", true},
+        {"", false},          {"/etc/passwd", false},
+        {"..", false},        {"../x", false},
+        {"a/../../x", false}, {"a/..", false},
+        {"./a", false},       {"a//b", false},
+        {"a/", false},        {"a\\..\\b", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FileUtils::isSafeRelativePath(c.name), c.safe) << c.name;
     EXPECT_FALSE(FileUtils::isSafeRelativePath(std::string_view("a\0/b", 4)));

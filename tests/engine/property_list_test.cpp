@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class PropertyListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previousSink_ = setLogSink([this](const std::string& line) { logs_.push_back(line); });
     }
@@ -98,7 +98,8 @@ TEST_F(PropertyListTest, MalformedDocumentsGiveAnEmptyDictionaryAndALogLine) {
         {"empty integer", "<plist><dict><key>a</key><integer/></dict></plist>"},
         {"bad real", "<plist><dict><key>a</key><real>one</real></dict></plist>"},
         {"unknown element", "<plist><dict><key>a</key><float>1</float></dict></plist>"},
-        {"bad element deep down", "<plist><array><array><dict><key>a</key><x/></dict></array></array></plist>"},
+        {"bad element deep down",
+         "<plist><array><array><dict><key>a</key><x/></dict></array></array></plist>"},
     };
     for (const auto& c : cases) {
         logs_.clear();
@@ -115,7 +116,9 @@ TEST_F(PropertyListTest, MissingFileGivesAnEmptyDictionaryAndALogLineNamingIt) {
     EXPECT_TRUE(v.isDictionary());
     EXPECT_EQ(v.size(), 0u);
     bool named = false;
-    for (const auto& l : logs_) named |= l.find("PropertyList") != std::string::npos && l.find("local/xx-new.xml") != std::string::npos;
+    for (const auto& l : logs_)
+        named |=
+            l.find("PropertyList") != std::string::npos && l.find("local/xx-new.xml") != std::string::npos;
     EXPECT_TRUE(named);
 }
 
@@ -169,19 +172,19 @@ TEST(Value, TypedAccessorsConvertOrGiveTheDefault) {
         double d;
         std::string s;
     } cases[] = {
-        // value            asBool(def=true)  asInt(def=-7)  asDouble(def=-0.5)  asString(def="?")
-        {Value(),           true,  -7,           -0.5,    "?"},
-        {Value(false),      false, 0,            0.0,     "false"},
-        {Value(3),          true,  3,            3.0,     "3"},
-        {Value(-2.75),      true,  -2,           -2.75,   "-2.75"},
-        {Value(1e300),      true,  std::numeric_limits<int>::max(), 1e300, "1e+300"},
-        {Value("12"),       true,  12,           12.0,    "12"},
-        {Value("0.5"),      true,  0,            0.5,     "0.5"},
-        {Value("0"),        false, 0,            0.0,     "0"},
-        {Value("false"),    false, -7,           -0.5,    "false"},
-        {Value("abc"),      true,  -7,           -0.5,    "abc"},
-        {Value::array(),    true,  -7,           -0.5,    "?"},
-        {Value::dictionary(), true, -7,          -0.5,    "?"},
+        // value, then asBool(true), asInt(-7), asDouble(-0.5), asString("?")
+        {Value(), true, -7, -0.5, "?"},
+        {Value(false), false, 0, 0.0, "false"},
+        {Value(3), true, 3, 3.0, "3"},
+        {Value(-2.75), true, -2, -2.75, "-2.75"},
+        {Value(1e300), true, std::numeric_limits<int>::max(), 1e300, "1e+300"},
+        {Value("12"), true, 12, 12.0, "12"},
+        {Value("0.5"), true, 0, 0.5, "0.5"},
+        {Value("0"), false, 0, 0.0, "0"},
+        {Value("false"), false, -7, -0.5, "false"},
+        {Value("abc"), true, -7, -0.5, "abc"},
+        {Value::array(), true, -7, -0.5, "?"},
+        {Value::dictionary(), true, -7, -0.5, "?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.s);

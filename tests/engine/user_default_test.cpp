@@ -25,11 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 class UserDefaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tilefall-ud-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tilefall-ud-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / UserDefault::kFileName).string();
@@ -173,7 +172,8 @@ TEST_F(UserDefaultTest, CorruptFileIsMovedAsideAndAnEmptyStoreStarts) {
 
     std::vector<fs::path> aside;
     for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) aside.push_back(entry.path());
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readAll(aside[0]), garbage);  // kept byte for byte
 
@@ -226,8 +226,10 @@ TEST_F(UserDefaultTest, KillDuringBurstLeavesEveryKeyAtAnOldOrNewValue) {
         }
         ::close(fds[1]);
         int reported = 0;
-        while (reported < firstGen + 1) ASSERT_EQ(::read(fds[0], &reported, sizeof reported), sizeof reported);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+        while (reported < firstGen + 1)
+            ASSERT_EQ(::read(fds[0], &reported, sizeof reported), sizeof reported);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
