@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -83,6 +84,12 @@ JNIEXPORT void JNICALL Java_jnitest_GameProbe_tick(JNIEnv*, jclass, jint frames)
 
 JNIEXPORT void JNICALL Java_jnitest_GameProbe_alert(JNIEnv* env, jclass, jstring text) {
     tools::Alert(str(env, text));
+}
+
+// A thread the machine has never seen: the channel must attach it for the call and detach it at its end.
+JNIEXPORT void JNICALL Java_jnitest_GameProbe_alertFromNativeThread(JNIEnv* env, jclass, jstring text) {
+    std::string utf8 = str(env, text);
+    std::thread([utf8] { tools::Alert(utf8); }).join();
 }
 
 JNIEXPORT jstring JNICALL Java_jnitest_GameProbe_getLanguage(JNIEnv* env, jclass) {

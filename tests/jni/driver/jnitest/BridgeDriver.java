@@ -81,6 +81,12 @@ public final class BridgeDriver {
         expectLog("Alert", hasHost ? "jni:openUrl此函数存在" : "jni:openUrl此函数不存在", "jni-java函数执行完毕");
 
         fresh();
+        GameProbe.alertFromNativeThread("native");
+        expectCalls("Alert from a native thread", hasHost ? List.of("alertGet(native)") : List.of());
+        expectLog("Alert from a native thread", hasHost ? "jni:openUrl此函数存在" : "jni:openUrl此函数不存在",
+                  "jni-java函数执行完毕");
+
+        fresh();
         GameProbe.orderWithId("005");
         expectCalls("orderWithId", hasHost ? List.of("userBillingJD(005)") : List.of());
         expectLog("orderWithId", hasHost ? "jni:payCode此函数存在" : "jni:payCode此函数不存在", "jni-java函数执行完毕");
