@@ -127,7 +127,8 @@ JNIEXPORT void JNICALL Java_jnitest_GameProbe_showInterstitialWithTimes(JNIEnv*,
 }
 
 JNIEXPORT jboolean JNICALL Java_jnitest_GameProbe_storedBool(JNIEnv* env, jclass, jstring key) {
-    return engine::UserDefault::getInstance()->getBoolForKey(str(env, key).c_str(), false) ? JNI_TRUE : JNI_FALSE;
+    return engine::UserDefault::getInstance()->getBoolForKey(str(env, key).c_str(), false) ? JNI_TRUE
+                                                                                           : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_jnitest_GameProbe_coinsGranted(JNIEnv*, jclass) { return g_coins; }
