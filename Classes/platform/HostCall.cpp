@@ -6,7 +6,7 @@
 
 namespace {
 
-// Indexed by HostOp. The log texts are the ones the host-side tooling greps for; keep them verbatim.
+// Indexed by HostOp. The log texts are the game's own diagnostics; keep them verbatim.
 constexpr std::array<HostOpInfo, 12> kHostOps{{
     {"alertGet", "(Ljava/lang/String;)V", nullptr, "jni:openUrl此函数存在", "jni:openUrl此函数不存在",
      "jni-java函数执行完毕"},
