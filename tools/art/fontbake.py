@@ -134,13 +134,12 @@ def bake(assets, name, size, chars, chain, style):
         os.remove(old)
     page_files = []
     for i, page in enumerate(pages):
-        last = i == len(pages) - 1
-        height = PAGE
-        if last:  # trim the last page to the used height (kept a multiple of 64)
-            used = max((py + img.height for _, img, _, py in page), default=1) + PAD
-            height = min(PAGE, (used + 63) // 64 * 64)
-        width = PAGE if len(pages) > 1 or not last else min(PAGE, (max(px + img.width for _, img, px, _ in page)
-                                                                  + PAD + 63) // 64 * 64)
+        # every page of a font has the same size, since scaleW/scaleH describe them all; a font with a
+        # single page is trimmed to what it uses (kept a multiple of 64)
+        width = height = PAGE
+        if len(pages) == 1:
+            width = min(PAGE, (max(px + img.width for _, img, px, _ in page) + PAD + 63) // 64 * 64)
+            height = min(PAGE, (max(py + img.height for _, img, _, py in page) + PAD + 63) // 64 * 64)
         sheet = Image.new("RGBA", (width, height), (0, 0, 0, 0))
         for _, img, px, py in page:
             sheet.paste(img, (px, py))
