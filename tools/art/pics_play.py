@@ -36,7 +36,7 @@ def emblem(kind, fill, stroke):
                    sw=4))
 
 
-def tile(d, x, y, size, kind):
+def tile(d, x, y, size, kind, with_emblem=True):
     base = TILE_COLOURS[kind]
     light = mix(base, "#ffffff", 0.55)
     dark = mix(base, "#000000", 0.45)
@@ -48,6 +48,8 @@ def tile(d, x, y, size, kind):
     parts += rrect(x + 2 * s, y + 1 * s, 60 * s, 59 * s, 13 * s, body, stroke=dark, sw=2 * s)
     gloss = d.linear([(0, "#ffffff", 0.75), (1, "#ffffff", 0.05)])
     parts += rrect(x + 7 * s, y + 4 * s, 50 * s, 24 * s, 10 * s, gloss)
+    if not with_emblem:
+        return parts + circle(x + 14 * s, y + 10 * s, 2.6 * s, "#ffffff", opacity=0.9)
     em = emblem(kind, "#ffffff", dark)
     parts += g(em, transform=f"translate({x + 17 * s},{y + 17 * s}) scale({0.30 * s})", opacity=0.93)
     parts += circle(x + 14 * s, y + 10 * s, 2.6 * s, "#ffffff", opacity=0.9)
@@ -96,12 +98,6 @@ def night_sky(d, w, h, seed=7):
     parts += f'<ellipse cx="{w * 0.2}" cy="{h * 0.3}" rx="{w * 0.55}" ry="{h * 0.16}" fill="{neb1}"/>'
     parts += f'<ellipse cx="{w * 0.85}" cy="{h * 0.62}" rx="{w * 0.5}" ry="{h * 0.2}" fill="{neb2}"/>'
     parts += starfield(d, w, h, 170, seed, 0.95)
-    moon = d.radial([(0, "#fffbe6"), (0.85, "#f3e6b8"), (1, "#e6d39a")])
-    halo = d.radial([(0, "#fff3c0", 0.35), (1, "#fff3c0", 0)])
-    mx, my = w * 0.8, h - 1060
-    parts += circle(mx, my, 95, halo)
-    parts += circle(mx, my, 38, moon)
-    parts += circle(mx + 16, my - 10, 34, "#0d0b30")
     hills = d.linear([(0, "#2c1f66"), (1, "#160f3d")])
     parts += path(f"M0 {h} L0 {h - 60} C{w * 0.2} {h - 110} {w * 0.35} {h - 40} {w * 0.55} {h - 75} "
                   f"C{w * 0.75} {h - 110} {w * 0.9} {h - 55} {w} {h - 85} L{w} {h} Z", fill=hills, opacity=0.9)
@@ -270,6 +266,8 @@ def hand():
 
 def tap_icon(d, count):
     out = finger(d, 30, 10, 0.55, True)
+    if count == 2:
+        out += circle(30 + 9 * 0.55, 10 + 9 * 0.55, 22 * 0.55, "none", stroke="#ffe14d", sw=2, opacity=0.8)
     out += text(26, 60, str(count), 34, "#ffe14d", FONT_LATIN, stroke="#3c2792", sw=6)
     return out
 

@@ -251,7 +251,7 @@ def daily_panel():
 @picture("person/person_2.png")
 def mascot():
     d = Doc(200, 260)
-    out = g(tile(d, 0, 0, 64, 5), transform="translate(20,60) scale(2.5)")
+    out = g(tile(d, 0, 0, 64, 5, with_emblem=False), transform="translate(20,60) scale(2.5)")
     face = (circle(76, 138, 13, "#ffffff") + circle(124, 138, 13, "#ffffff") + circle(79, 141, 7, "#1a0f45")
             + circle(127, 141, 7, "#1a0f45") + circle(82, 137, 2.5, "#ffffff") + circle(130, 137, 2.5, "#ffffff")
             + path("M82 170 C92 184 108 184 118 170", stroke="#1a0f45", sw=5)

@@ -61,13 +61,25 @@ def board_shot(assets, out):
     select = atlas.crop(fr["unit_select.png"])
     rnd = random.Random(3)
     heights = [10, 10, 9, 10, 8, 10, 7, 10, 9, 6]
-    for x in range(10):
-        for y in range(heights[x]):
-            k = rnd.randint(1, 5)
-            cx, cy = (x + 0.5) * 64, (y + 0.5) * 64 + 100
-            put(canvas, tiles[k], cx, cy)
-            if (x, y) in ((3, 2), (3, 3), (4, 3)):
-                put(canvas, select, cx, cy)
+    grid = {(x, y): rnd.randint(1, 5) for x in range(10) for y in range(heights[x])}
+    # show the selection marker on the biggest real group, the way two-tap mode highlights it
+    group = set()
+    for start in sorted(p for p in grid if p[1] <= 4):
+        seen = {start}
+        todo = [start]
+        while todo:
+            x, y = todo.pop()
+            for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if n not in seen and n[1] <= 4 and grid.get(n) == grid[start]:
+                    seen.add(n)
+                    todo.append(n)
+        if len(seen) > len(group):
+            group = seen
+    for (x, y), k in grid.items():
+        cx, cy = (x + 0.5) * 64, (y + 0.5) * 64 + 100
+        put(canvas, tiles[k], cx, cy)
+        if (x, y) in group and len(group) > 1:
+            put(canvas, select, cx, cy)
     put(canvas, load(assets, "play/pause.png"), 50, 0.87 * H)
     put(canvas, load(assets, "play/magicb.png"), 524, 0.89 * H)
     put(canvas, load(assets, "play/repla.png"), 597, 0.89 * H)
