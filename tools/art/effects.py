@@ -31,9 +31,9 @@ def emitter(**kw):
 
 
 # Tile burst: white start so the game's tint shows the tile's own colour.
-EXPLODE = emitter(maxParticles=36, duration=0.08, life=0.45, lifeVar=0.15, speed=230.0, speedVar=90.0,
-                  gravityY=-420.0, startSize=24.0, startSizeVar=8.0, endSize=5.0, positionVarX=12.0,
-                  positionVarY=12.0, endColor=[1.0, 1.0, 1.0, 0.0])
+EXPLODE = emitter(maxParticles=40, duration=0.08, life=0.6, lifeVar=0.15, speed=200.0, speedVar=80.0,
+                  radialAccel=-150.0, gravityY=-380.0, startSize=32.0, startSizeVar=8.0, endSize=8.0,
+                  positionVarX=14.0, positionVarY=14.0, endColor=[1.0, 1.0, 1.0, 0.0])
 
 CHANGE = emitter(maxParticles=30, duration=0.25, life=0.6, lifeVar=0.2, speed=110.0, speedVar=40.0,
                  radialAccel=-120.0, startSize=30.0, startSizeVar=8.0, endSize=6.0, startSpin=0.0,
@@ -42,8 +42,8 @@ CHANGE = emitter(maxParticles=30, duration=0.25, life=0.6, lifeVar=0.2, speed=11
 
 
 def firework(n, colour, var, end):
-    return emitter(maxParticles=n, duration=0.12, life=1.3, lifeVar=0.4, speed=300.0, speedVar=70.0,
-                   gravityY=-160.0, startSize=16.0, startSizeVar=5.0, endSize=3.0, endSizeVar=1.0,
+    return emitter(maxParticles=n, duration=0.12, life=1.4, lifeVar=0.4, speed=320.0, speedVar=50.0,
+                   radialAccel=-230.0, gravityY=-110.0, startSize=22.0, startSizeVar=6.0, endSize=4.0, endSizeVar=2.0,
                    startColor=colour, startColorVar=var, endColor=end, texture="fire_star.png")
 
 

@@ -288,7 +288,7 @@ def shooting_star_small():
 @picture("particle/spark.png", quant=False)
 def spark():
     d = Doc(32, 32)
-    return d.add(circle(16, 16, 16, d.radial([(0, "#ffffff", 1), (0.4, "#ffffff", 0.8), (1, "#ffffff", 0)])))
+    return d.add(circle(16, 16, 16, d.radial([(0, "#ffffff", 1), (0.5, "#ffffff", 0.9), (1, "#ffffff", 0)])))
 
 
 @picture("particle/twinkle.png", quant=False)
