@@ -128,6 +128,46 @@ TEST(Pictures, SizesTheScreensRelyOn) {
     EXPECT_GE(bg->h, 1136) << "the background must cover tall phones";
 }
 
+// Screens pick "-cn", "-en" or the bare name by language and place them the same way, so the versions of a
+// picture must all exist and share one size.
+TEST(Pictures, LanguageVersionsComeTogetherInOneSize) {
+    std::vector<std::string> listed = manifest();
+    std::set<std::string> all(listed.begin(), listed.end());
+    int families = 0;
+    for (const std::string& p : listed) {
+        auto dash = p.rfind("-en.");
+        if (dash == std::string::npos) {
+            continue;
+        }
+        ++families;
+        std::string ext = p.substr(dash + 3);
+        std::string stem = p.substr(0, dash);
+        std::vector<std::string> versions = {p};
+        for (const std::string& other : {stem + "-cn" + ext, stem + ext}) {
+            if (all.count(other)) {
+                versions.push_back(other);
+            }
+        }
+        ASSERT_GE(versions.size(), 2u) << p << " has neither a -cn nor a bare version";
+        auto first = decode(*find(versions[0]));
+        ASSERT_TRUE(first) << versions[0];
+        for (size_t i = 1; i < versions.size(); ++i) {
+            auto other = decode(*find(versions[i]));
+            ASSERT_TRUE(other) << versions[i];
+            EXPECT_TRUE(other->w == first->w && other->h == first->h)
+                << versions[i] << " is " << other->w << "x" << other->h << ", " << versions[0] << " is " << first->w
+                << "x" << first->h;
+        }
+    }
+    for (const std::string& p : listed) {
+        auto dash = p.rfind("-cn.");
+        if (dash != std::string::npos) {
+            EXPECT_TRUE(all.count(p.substr(0, dash) + "-en" + p.substr(dash + 3))) << p << " has no -en version";
+        }
+    }
+    EXPECT_GT(families, 10);
+}
+
 TEST(Atlases, TileAtlasHoldsEveryTileAndTheMarker) {
     auto frames = checkAtlas("play/unit.plist");
     for (const char* name : {"unit_1.png", "unit_2.png", "unit_3.png", "unit_4.png", "unit_5.png", "unit_select.png"}) {
