@@ -417,6 +417,11 @@ TEST(Sounds, EverySoundDecodesToAShortEffect) {
     for (const std::string& rel : sounds) {
         auto path = find(rel);
         ASSERT_TRUE(path) << rel;
+        // the decoder would also take a WAV or OGG under an .mp3 name; the Android side would not
+        std::string head = readFile(*path).substr(0, 3);
+        bool mp3 = head == "ID3" || (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+                                     (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0);
+        EXPECT_TRUE(mp3) << rel << " is not an MP3 stream";
         Mix_Chunk* chunk = Mix_LoadWAV(path->string().c_str());
         ASSERT_NE(chunk, nullptr) << rel << ": " << Mix_GetError();
         int freq = 0, channels = 0;
