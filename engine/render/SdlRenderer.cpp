@@ -103,6 +103,11 @@ SdlRenderer::~SdlRenderer() {
     if (ownsTarget_) SDL_FreeSurface(target_);
 }
 
+void SdlRenderer::refreshFrameSize() {
+    if (target_) return;
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+}
+
 void SdlRenderer::beginFrame(Color4B c) {
     damage_.clear();
     damageKnown_ = true;

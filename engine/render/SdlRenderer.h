@@ -45,6 +45,8 @@ class SdlRenderer : public Renderer {
     // Design points to frame pixels (y down). Default: one point per pixel, y flipped at frame height.
     void setDesignToFrame(const AffineTransform& t) { designToFrame_ = t; }
     const AffineTransform& getDesignToFrame() const { return designToFrame_; }
+    // Window renderers: picks up a new output size after the window was resized.
+    void refreshFrameSize();
     int getFrameWidth() const { return width_; }
     int getFrameHeight() const { return height_; }
     bool isSoftware() const { return target_ != nullptr; }

@@ -1,6 +1,8 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
@@ -171,6 +173,16 @@ TEST_F(SdlRendererTest, SavesAndReloadsAScreenshot) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getPixel(3, 3), (Color4B{10, 200, 30, 255}));
     EXPECT_FALSE(Texture2D::createWithFile((dir / "missing.png").string()));
+    // JPEG pictures load too (the invitation picture is one).
+    SDL_Surface* s = testsupport::solidSurface(16, 16, {200, 40, 40, 255});
+    ASSERT_EQ(IMG_SaveJPG(s, (dir / "pic.jpg").c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    RefPtr<Texture2D> jpeg = Texture2D::createWithFile((dir / "pic.jpg").string());
+    ASSERT_TRUE(jpeg);
+    EXPECT_COLOR_NEAR(jpeg->getPixel(8, 8), (Color4B{200, 40, 40, 255}), 6);
+    std::ofstream(dir / "bad.png") << "not a picture";
+    EXPECT_FALSE(Texture2D::createWithFile((dir / "bad.png").string()));
+    std::filesystem::remove_all(dir);
 }
 
 // Draws a red square through a window renderer and reads it back; "" when every pixel is right.
