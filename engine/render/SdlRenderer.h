@@ -33,7 +33,8 @@ class SdlRenderer : public Renderer {
   public:
     // A software renderer over a surface of its own (headless frames).
     static std::unique_ptr<SdlRenderer> createHeadless(int width, int height);
-    // A software renderer over a 32-bit ARGB surface the caller keeps alive (render textures).
+    // A software renderer over a surface the caller keeps alive (render textures); 32-bit ARGB or RGB
+    // only, nullptr for other formats.
     static std::unique_ptr<SdlRenderer> createForSurface(SDL_Surface* surface);
     // The accelerated renderer of a window; falls back to SDL's software one.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
