@@ -60,6 +60,7 @@ private:
     Node* pressed_ = nullptr;
     Node* disabled_ = nullptr;
     Label* title_ = nullptr;
+    Node* titleNode_ = nullptr;  // the same child as title_, for layout without the label's header
     std::string titleFont_ = "Arial";
     float titleFontSize_ = 20;
     Color3B titleColor_ = Color3B::WHITE;
