@@ -7,6 +7,7 @@
 #include "board/ChessNode.h"
 #include "board/CoreData.h"
 #include "board/CoreDataHost.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 
@@ -22,6 +23,8 @@ public:
         outside_ = ChessNode::create();
         outside_->setPoint(board::kOutsideCoordinate, board::kOutsideCoordinate);
         outside_->setnColor(board::kOutsideColor);
+        // No director drains the release pool here; the RefPtrs are the only owners.
+        engine::AutoreleasePool::current().clear();
     }
     void fill(bool oneColor) {
         engine::Random::seed(2024);

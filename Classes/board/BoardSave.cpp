@@ -41,7 +41,9 @@ int toInt(const std::string& piece) {
 }
 
 // Only what encodeChessData writes is a colour: one digit 0..5.
-bool isColorEntry(const std::string& piece) { return piece.size() == 1 && piece[0] >= '0' && piece[0] <= '5'; }
+bool isColorEntry(const std::string& piece) {
+    return piece.size() == 1 && piece[0] >= '0' && piece[0] <= '5';
+}
 
 }  // namespace
 
@@ -68,8 +70,9 @@ BoardColors decodeChessData(const std::string& text) {
     if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
     const int entries = static_cast<int>(pieces.size());
     if (entries != board::kCellCount) {
-        engine::log("chessdata: the stored board has %d entries instead of %d; %s", entries, board::kCellCount,
-                    entries < board::kCellCount ? "the missing cells are left empty" : "the extra ones are ignored");
+        engine::log(
+            "chessdata: the stored board has %d entries instead of %d; %s", entries, board::kCellCount,
+            entries < board::kCellCount ? "the missing cells are left empty" : "the extra ones are ignored");
     }
     int bad = 0;
     int firstBad = -1;
@@ -84,9 +87,10 @@ BoardColors decodeChessData(const std::string& text) {
     if (bad > 0) {
         constexpr size_t kShownChars = 16;
         const std::string shown = pieces[static_cast<size_t>(firstBad)].substr(0, kShownChars);
-        engine::log("chessdata: %d stored entries are no colour index 0..5 (the first is entry %d, \"%s\"); "
-                    "those cells are left empty",
-                    bad, firstBad, shown.c_str());
+        engine::log(
+            "chessdata: %d stored entries are no colour index 0..5 (the first is entry %d, \"%s\"); "
+            "those cells are left empty",
+            bad, firstBad, shown.c_str());
     }
     return colors;
 }

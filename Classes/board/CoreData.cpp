@@ -192,7 +192,9 @@ void CoreData::rearrangeChess(std::vector<ChessNode*>& output) {
     }
 }
 
-int CoreData::randomColor() { return engine::Random::next() % board::kTileColorCount + board::kFirstTileColor; }
+int CoreData::randomColor() {
+    return engine::Random::next() % board::kTileColorCount + board::kFirstTileColor;
+}
 
 bool CoreData::canRecolor(const ChessNode* cell, int color) {
     return cell != nullptr && board::isTileColor(color) && board::isTileColor(cell->getnColor()) &&
@@ -202,7 +204,8 @@ bool CoreData::canRecolor(const ChessNode* cell, int color) {
 std::array<int, board::kCellCount> CoreData::colorIndices() {
     std::array<int, board::kCellCount> colors{};
     for (int y = 0; y < board::kBoardRows; ++y) {
-        for (int x = 0; x < board::kBoardColumns; ++x) colors[board::cellIndex(x, y)] = getObject({x, y})->getnColor();
+        for (int x = 0; x < board::kBoardColumns; ++x)
+            colors[board::cellIndex(x, y)] = getObject({x, y})->getnColor();
     }
     return colors;
 }

@@ -13,7 +13,9 @@ class DelayedTask : public engine::Ref {};
 
 }  // namespace
 
-void postToGameThread(std::function<void()> task) { engine::Director::getInstance()->postTask(std::move(task)); }
+void postToGameThread(std::function<void()> task) {
+    engine::Director::getInstance()->postTask(std::move(task));
+}
 
 void runAfterGameTime(float seconds, std::function<void()> task) {
     auto* raw = new DelayedTask;

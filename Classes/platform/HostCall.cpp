@@ -6,7 +6,7 @@
 
 namespace {
 
-// Indexed by HostOp. The log texts are the ones the host-side tooling greps for; keep them verbatim.
+// Indexed by HostOp. The log texts are the game's own diagnostics; keep them verbatim.
 constexpr std::array<HostOpInfo, 12> kHostOps{{
     {"alertGet", "(Ljava/lang/String;)V", nullptr, "jni:openUrl此函数存在", "jni:openUrl此函数不存在",
      "jni-java函数执行完毕"},
@@ -16,20 +16,22 @@ constexpr std::array<HostOpInfo, 12> kHostOps{{
      "jni-java函数执行完毕"},
     {"ShowInterstitial", "()V", "ShowInterstitial is go", "ShowInterstitial此函数存在",
      "ShowInterstitial此函数不存在", "ShowInterstitial-java函数执行完毕"},
-    {"ShowInterstitial", "()V", "ShowInterAd will go", "ShowInterstitial此函数存在", "ShowInterstitial此函数不存在",
-     "ShowInterstitial-java函数执行完毕"},
-    {"LoadInterstitial", "()V", "loadInterAd will go", "LoadInterstitial此函数存在", "LoadInterstitial此函数不存在",
-     "LoadInterstitial-java函数执行完毕"},
+    {"ShowInterstitial", "()V", "ShowInterAd will go", "ShowInterstitial此函数存在",
+     "ShowInterstitial此函数不存在", "ShowInterstitial-java函数执行完毕"},
+    {"LoadInterstitial", "()V", "loadInterAd will go", "LoadInterstitial此函数存在",
+     "LoadInterstitial此函数不存在", "LoadInterstitial-java函数执行完毕"},
     {"showBannerAd", "()V", "showBannerAd will go", "showBannerAd此函数存在", "showBannerAd此函数不存在",
      "showBannerAd-java函数执行完毕"},
     {"hideBannerAd", "()V", "hideBannerAd will go", "hideBannerAd此函数存在", "hideBannerAd此函数不存在",
      "hideBannerAd-java函数执行完毕"},
-    {"setAdTriangle", "(ZF)V", "setAdTriangle will go", "setAdTriangle此函数存在", "setAdTriangle此函数不存在",
-     "setAdTriangle-java函数执行完毕"},
+    {"setAdTriangle", "(ZF)V", "setAdTriangle will go", "setAdTriangle此函数存在",
+     "setAdTriangle此函数不存在", "setAdTriangle-java函数执行完毕"},
     // The launch picture logs only its own completion line, and nothing when the host lacks it.
     {"showBigPic", "()V", nullptr, nullptr, nullptr, "showBigPic执行完毕"},
-    {"rateWithTip", "()V", "askChatForGame is go", "alert此函数存在", "alert此函数不存在", "alert-java函数执行完毕"},
-    {"exitGame", "()V", "goEndGame is go", "exitGame此函数存在", "exitGame此函数不存在", "exitGame-java函数执行完毕"},
+    {"rateWithTip", "()V", "askChatForGame is go", "alert此函数存在", "alert此函数不存在",
+     "alert-java函数执行完毕"},
+    {"exitGame", "()V", "goEndGame is go", "exitGame此函数存在", "exitGame此函数不存在",
+     "exitGame-java函数执行完毕"},
 }};
 
 void logIf(const char* line) {

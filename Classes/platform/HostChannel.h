@@ -14,7 +14,7 @@
 using HostArg = std::variant<std::string, bool, float>;
 
 class HostChannel {
-public:
+  public:
     virtual ~HostChannel() = default;
 
     // Looks the method up and, when it exists, calls it with the arguments. Answers false when the
@@ -23,7 +23,8 @@ public:
                                 const std::string& signature, const std::vector<HostArg>& args) = 0;
     // Looks up a method without arguments that answers a string and calls it. Answers nothing when the
     // lookup failed; a null answer from the host comes back as an empty string.
-    virtual std::optional<std::string> callStaticString(const std::string& classPath, const std::string& method,
+    virtual std::optional<std::string> callStaticString(const std::string& classPath,
+                                                        const std::string& method,
                                                         const std::string& signature) = 0;
 
     // The installed channel, or nullptr when the game runs without a host.

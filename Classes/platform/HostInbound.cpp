@@ -6,8 +6,8 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/GameThread.h"
 #include "platform/HostLinks.h"
-#include "platform/toolsAN.h"
 #include "platform/tools.h"
+#include "platform/toolsAN.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 class HostInbound {
-public:
+  public:
     HostInbound() = delete;
 
     // The player rated the game: store the rated flag and grant the rating reward.

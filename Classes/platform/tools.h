@@ -6,7 +6,7 @@
 #include <string>
 
 class tools {
-public:
+  public:
     tools() = delete;
 
     // Build setting: this is the store-review version. Set from TILEFALL_REVIEW_VERSION; nothing in the

@@ -7,7 +7,7 @@
 #include <vector>
 
 class toolsAN {
-public:
+  public:
     toolsAN() = delete;
 
     // Finished games since launch, for ShowInterstitialWithTimes; not stored.

@@ -193,6 +193,7 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
         log("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return kInvalidId;
     }
+    Mix_Resume(channel);  // a reused channel must not inherit a pause
     int id = nextId_++;
     Effect e;
     e.channel = channel;
@@ -358,7 +359,7 @@ bool AudioEngine::willPlayBackgroundMusic() const { return !musicPath_.empty(); 
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
     if (musicState_ != MusicState::Playing) return false;
-    return !deviceOpen_ || Mix_PlayingMusic();
+    return !deviceOpen_ || (Mix_PlayingMusic() && !Mix_PausedMusic());
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {

@@ -156,7 +156,9 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
         std::string verdict = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(db_);
         sqlite3_finalize(check);
         if (verdict != "ok") {
-            error = verdict;
+            // The first problem is enough for the log; the report opens with a banner line.
+            size_t start = verdict.rfind("***", 0) == 0 ? verdict.find('\n') + 1 : 0;
+            error = verdict.substr(start, verdict.find('\n', start) - start);
             return OpenResult::Corrupt;
         }
     } else {

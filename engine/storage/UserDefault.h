@@ -37,7 +37,8 @@ class UserDefault {
 
     // The process-wide store, opened at FileUtils' writable path + kFileName on first use.
     static UserDefault* getInstance();
-    // Closes the current store and opens (or creates) the one at `path`. For tests and tools.
+    // Closes the current store and opens (or creates) the one at `path`. For tests and tools;
+    // pointers to the previous store become invalid.
     static UserDefault* openAt(const std::string& path);
     // Closes the store; the next getInstance opens it again.
     static void reset();

@@ -43,8 +43,8 @@ std::string DesktopHost::languageFromLocale(const std::string& locale) {
     std::string language = lower(name.substr(0, sep));
     std::string territory = sep == std::string::npos ? "" : lower(name.substr(sep + 1));
     if (language.empty() || language == "c" || language == "posix") return "en";
-    if (language == "zh" &&
-        (territory == "tw" || territory == "hk" || territory == "mo" || territory == "hant" || modifier == "hant")) {
+    if (language == "zh" && (territory == "tw" || territory == "hk" || territory == "mo" ||
+                             territory == "hant" || modifier == "hant")) {
         return "zh-Hant-CN";  // the code the device host sends for traditional Chinese
     }
     return language;
@@ -81,7 +81,8 @@ bool DesktopHost::callStaticVoid(const std::string& classPath, const std::string
     return false;
 }
 
-std::optional<std::string> DesktopHost::callStaticString(const std::string& classPath, const std::string& method,
+std::optional<std::string> DesktopHost::callStaticString(const std::string& classPath,
+                                                         const std::string& method,
                                                          const std::string& signature) {
     if (classPath != kHostActivityClass || method != "getLanguare" || signature != "()Ljava/lang/String;") {
         return std::nullopt;

@@ -10,7 +10,7 @@
 #include "platform/HostChannel.h"
 
 class DesktopHost : public HostChannel {
-public:
+  public:
     explicit DesktopHost(std::string languageCode);
 
     // The host language code for a locale as in LC_ALL, LC_MESSAGES or LANG ("zh_TW.UTF-8" -> "zh-Hant-CN",
@@ -32,7 +32,7 @@ public:
     void answerQuitConfirmation(bool quit);
     bool quitRequested() const { return quitRequested_; }
 
-private:
+  private:
     std::string language_;
     std::vector<std::string> alerts_;
     bool quitConfirmationPending_ = false;

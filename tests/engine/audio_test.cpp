@@ -131,6 +131,9 @@ TEST_F(AudioTest, BackgroundMusicPlaysPausesRewindsAndStops) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->resumeBackgroundMusic();
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseBackgroundMusic();
+    audio->playBackgroundMusic("beep.mp3", true);  // a new start is not paused
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     audio->stopBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_TRUE(audio->willPlayBackgroundMusic());  // data kept

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -181,8 +182,17 @@ TEST_F(FileUtilsTest, CreatesAndRemovesDirectoriesRecursively) {
 }
 
 TEST_F(FileUtilsTest, WritablePathEndsInSlashAndExists) {
+    // The default is the user's data folder, which the desktop platform takes from XDG_DATA_HOME.
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", at("xdg").c_str(), 1);
     FileUtils* fu = FileUtils::getInstance();
-    EXPECT_EQ(fu->getWritablePath().back(), '/');
+    std::string byDefault = fu->getWritablePath();
+    previous ? ::setenv("XDG_DATA_HOME", saved.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(byDefault.rfind(at("xdg") + "/", 0), 0u) << byDefault;
+    EXPECT_EQ(byDefault.back(), '/');
+    EXPECT_TRUE(fs::is_directory(byDefault));
+
     fu->setWritablePath(at("data"));
     EXPECT_EQ(fu->getWritablePath(), at("data") + "/");
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));

@@ -10,6 +10,7 @@
 #include "board/CoreData.h"
 #include "board/CoreDataHost.h"
 #include "board/TutorialPair.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
@@ -38,6 +39,8 @@ public:
         outside_ = ChessNode::create();
         outside_->setPoint(board::kOutsideCoordinate, board::kOutsideCoordinate);
         outside_->setnColor(board::kOutsideColor);
+        // No director drains the release pool here; the RefPtrs are the only owners.
+        engine::AutoreleasePool::current().clear();
     }
 
     // Fills the board from a picture; every tile gets its own picture, numbered by cell index.
@@ -46,7 +49,8 @@ public:
             const std::string row = rows[static_cast<size_t>(9 - y)];
             for (int x = 0; x < 10; ++x) {
                 ChessNode* cell = at(x, y);
-                const int color = row.at(static_cast<size_t>(x)) == '.' ? 0 : row[static_cast<size_t>(x)] - '0';
+                const int color =
+                    row.at(static_cast<size_t>(x)) == '.' ? 0 : row[static_cast<size_t>(x)] - '0';
                 cell->setnColor(color);
                 cell->setChessImage(color == 0 ? nullptr : pictureOf(board::cellIndex(x, y)));
             }
@@ -58,7 +62,8 @@ public:
             std::string& row = shapeRows_[static_cast<size_t>(9 - y)];
             row.assign(10, '.');
             for (int x = 0; x < 10; ++x) {
-                if (at(x, y)->getnColor() != 0) row[static_cast<size_t>(x)] = static_cast<char>('0' + at(x, y)->getnColor());
+                if (at(x, y)->getnColor() != 0)
+                    row[static_cast<size_t>(x)] = static_cast<char>('0' + at(x, y)->getnColor());
             }
         }
         Rows out;
@@ -130,6 +135,7 @@ protected:
 TEST(ChessNodeTest, TileColourIsRememberedAndTravelsWithItsPicture) {
     engine::RefPtr<ChessNode> full = ChessNode::create();
     engine::RefPtr<ChessNode> empty = ChessNode::create();
+    engine::AutoreleasePool::current().clear();
     full->setnColor(3);
     full->setChessImage(pictureOf(1));
     full->setbSelect(true);
@@ -149,8 +155,16 @@ TEST(ChessNodeTest, TileColourIsRememberedAndTravelsWithItsPicture) {
     EXPECT_FALSE(empty->getbSelect());
 }
 
+TEST(ChessNodeTest, CellCentresOnAWideScreen) {
+    const int margin = (760 - 640) / 2;
+    EXPECT_EQ(ChessNode::cellCentre({0, 0}, margin), engine::Vec2(92, 132));
+    EXPECT_EQ(ChessNode::cellCentre({9, 9}, margin), engine::Vec2(668, 708));
+    EXPECT_EQ(ChessNode::cellCentre({0, 0}, 0), engine::Vec2(32, 132));
+}
+
 TEST_F(CoreDataTest, CheckOutAndCheckColorBoundaries) {
-    for (GridPoint p : Points{{-1, 0}, {10, 0}, {0, -1}, {0, 10}, {-99, -99}}) EXPECT_TRUE(CoreData::checkOut(p));
+    for (GridPoint p : Points{{-1, 0}, {10, 0}, {0, -1}, {0, 10}, {-99, -99}})
+        EXPECT_TRUE(CoreData::checkOut(p));
     for (GridPoint p : Points{{0, 0}, {9, 9}, {9, 0}, {0, 9}}) EXPECT_FALSE(CoreData::checkOut(p));
     for (int c : {-99, -1, 0, 6}) EXPECT_TRUE(CoreData::checkColor(c)) << c;
     for (int c : {1, 2, 3, 4, 5}) EXPECT_FALSE(CoreData::checkColor(c)) << c;
@@ -201,8 +215,8 @@ TEST_F(CoreDataTest, TapSelectsTheGroupInFloodFillOrder) {
 }
 
 TEST_F(CoreDataTest, TapOnNothingSelectableSelectsNothingSilently) {
-    board.load({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-                "..........", "..........", "12........"});
+    board.load({"..........", "..........", "..........", "..........", "..........", "..........",
+                "..........", "..........", "..........", "12........"});
     for (GridPoint tap : Points{{0, 0}, {5, 5}, {-1, 0}, {0, 10}, {-99, -99}}) {
         rules.checkToClean(tap);
         EXPECT_FALSE(board.at(0, 0)->getbSelect());
@@ -301,15 +315,21 @@ TEST_F(CoreDataTest, MoveCheckFindsMovesAndHintsTheFirstLargestGroup) {
         {"two groups of four, lower row first",
          {"..........", "..........", "..........", "1111......", "..........", "..........", "..........",
           "..........", "......22..", "......22.."},
-         false, 4, {{6, 1}, {6, 0}, {7, 0}, {7, 1}}},
+         false,
+         4,
+         {{6, 1}, {6, 0}, {7, 0}, {7, 1}}},
         {"two groups of four in one row, lower column first",
          {"..........", "..........", "..........", "..........", "..........", "..........", "..........",
           "..........", "3.........", "333...4444"},
-         false, 4, {{0, 1}, {0, 0}, {1, 0}, {2, 0}}},
+         false,
+         4,
+         {{0, 1}, {0, 0}, {1, 0}, {2, 0}}},
         {"a later larger group wins",
          {"..........", "..........", "..........", "55555.....", "..........", "..........", "..........",
           "..........", "..........", "11........"},
-         false, 5, {{1, 6}, {0, 6}, {2, 6}, {3, 6}, {4, 6}}},
+         false,
+         5,
+         {{1, 6}, {0, 6}, {2, 6}, {3, 6}, {4, 6}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,12 +345,12 @@ TEST_F(CoreDataTest, MoveCheckFindsMovesAndHintsTheFirstLargestGroup) {
 }
 
 TEST_F(CoreDataTest, MoveCheckWithoutMovesKeepsTheOldHint) {
-    board.load({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-                "..........", "..........", "11........"});
+    board.load({"..........", "..........", "..........", "..........", "..........", "..........",
+                "..........", "..........", "..........", "11........"});
     ASSERT_FALSE(rules.overCheck());
     const std::vector<ChessNode*> hint = board.cleanTip;
-    board.load({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-                "..........", "..........", "12........"});
+    board.load({"..........", "..........", "..........", "..........", "..........", "..........",
+                "..........", "..........", "..........", "12........"});
     EXPECT_TRUE(rules.overCheck());
     EXPECT_EQ(board.cleanTip, hint);
 }
@@ -486,16 +506,16 @@ TEST_F(CoreDataTest, ShuffleOfAHopelessBoardGivesUpWithALogLine) {
 }
 
 TEST_F(CoreDataTest, RecolourAppliesOnlyToATileOfAnotherColour) {
-    board.load({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-                "..........", "..........", "3........."});
+    board.load({"..........", "..........", "..........", "..........", "..........", "..........",
+                "..........", "..........", "..........", "3........."});
     struct Case {
         ChessNode* cell;
         int color;
         bool applies;
     };
     const Case cases[] = {
-        {board.at(0, 0), 3, false}, {board.at(0, 0), 1, true},   {board.at(0, 0), 0, false},
-        {board.at(0, 0), 6, false}, {board.at(1, 0), 1, false},  {board.outside(), 1, false},
+        {board.at(0, 0), 3, false}, {board.at(0, 0), 1, true},  {board.at(0, 0), 0, false},
+        {board.at(0, 0), 6, false}, {board.at(1, 0), 1, false}, {board.outside(), 1, false},
         {nullptr, 1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(CoreData::canRecolor(c.cell, c.color), c.applies) << c.color;

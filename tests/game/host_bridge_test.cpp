@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ namespace fs = std::filesystem;
 
 // A fresh director, store and bridge state per test, with the log captured.
 class HostBridge : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::reset();
         dir_ = fs::temp_directory_path() / ("tilefall-host-" + std::to_string(::getpid()) + "-" +
@@ -113,10 +112,11 @@ TEST_F(HostBridge, DesktopHostLogsServicesItCannotCarryOut) {
     auto host = installDesktopHost();
     toolsAN::showBannerAd();
     toolsAN::orderWithId("005");
-    EXPECT_EQ(takeLog(), (Lines{"showBannerAd will go", "desktop host: showBannerAd is not available on this platform",
-                                "showBannerAd此函数存在", "showBannerAd-java函数执行完毕",
-                                "desktop host: userBillingJD is not available on this platform",
-                                "jni:payCode此函数存在", "jni-java函数执行完毕"}));
+    EXPECT_EQ(takeLog(),
+              (Lines{"showBannerAd will go", "desktop host: showBannerAd is not available on this platform",
+                     "showBannerAd此函数存在", "showBannerAd-java函数执行完毕",
+                     "desktop host: userBillingJD is not available on this platform", "jni:payCode此函数存在",
+                     "jni-java函数执行完毕"}));
     // A method the host activity does not have stays missing, as on the device.
     EXPECT_FALSE(host->callStaticVoid("org/gamehost/cpp/AppActivity", "showBannerAd", "(Z)V", {true}));
     EXPECT_FALSE(host->callStaticVoid("org/other/Activity", "alertGet", "(Ljava/lang/String;)V", {"x"}));
@@ -149,9 +149,17 @@ TEST(DesktopHostLanguage, LocaleNamesMapToHostLanguageCodes) {
         const char* code;
     };
     const Case cases[] = {
-        {"zh_CN.UTF-8", "zh"}, {"zh_TW.UTF-8", "zh-Hant-CN"}, {"zh_HK", "zh-Hant-CN"}, {"en_US.UTF-8", "en"},
-        {"fr_FR.UTF-8", "fr"}, {"ja_JP.eucJP", "ja"},        {"sr_RS@latin", "sr"},   {"C", "en"},
-        {"POSIX", "en"},       {"C.UTF-8", "en"},            {"", "en"},
+        {"zh_CN.UTF-8", "zh"},
+        {"zh_TW.UTF-8", "zh-Hant-CN"},
+        {"zh_HK", "zh-Hant-CN"},
+        {"en_US.UTF-8", "en"},
+        {"fr_FR.UTF-8", "fr"},
+        {"ja_JP.eucJP", "ja"},
+        {"sr_RS@latin", "sr"},
+        {"C", "en"},
+        {"POSIX", "en"},
+        {"C.UTF-8", "en"},
+        {"", "en"},
     };
     for (const Case& c : cases) EXPECT_EQ(DesktopHost::languageFromLocale(c.locale), c.code) << c.locale;
 }
@@ -185,11 +193,20 @@ TEST_F(HostBridge, LanguageFileFollowsTheStoredCodeExactly) {
         const char* file;
     };
     const Case cases[] = {
-        {"zh", "local/zh_cn-new.xml"}, {"en", "local/en-new.xml"},    {"es", "local/es-new.xml"},
-        {"fr", "local/fr-new.xml"},    {"hi", "local/id-new.xml"},    {"it", "local/it-new.xml"},
-        {"ja", "local/jp-new.xml"},    {"ko", "local/kr-new.xml"},    {"th", "local/th-new.xml"},
-        {"vi", "local/vi-new.xml"},    {"zh-Hant-CN", "local/zh_tw-new.xml"},
-        {"ZH", "local/en-new.xml"},    {"de", "local/en-new.xml"},    {"", "local/en-new.xml"},
+        {"zh", "local/zh_cn-new.xml"},
+        {"en", "local/en-new.xml"},
+        {"es", "local/es-new.xml"},
+        {"fr", "local/fr-new.xml"},
+        {"hi", "local/id-new.xml"},
+        {"it", "local/it-new.xml"},
+        {"ja", "local/jp-new.xml"},
+        {"ko", "local/kr-new.xml"},
+        {"th", "local/th-new.xml"},
+        {"vi", "local/vi-new.xml"},
+        {"zh-Hant-CN", "local/zh_tw-new.xml"},
+        {"ZH", "local/en-new.xml"},
+        {"de", "local/en-new.xml"},
+        {"", "local/en-new.xml"},
         {"zh-Hant", "local/en-new.xml"},
     };
     for (const Case& c : cases) {
@@ -292,10 +309,10 @@ TEST(Utf16, ConvertsBothWaysAndReplacesMalformedInput) {
         {"a\xFF"
          "b",
          u"a\uFFFDb"},
-        {"\xE6\x81", u"\uFFFD"},                 // cut short
-        {"\xC0\xAF", u"\uFFFD"},                 // overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD"},             // an encoded surrogate
-        {"\xE6\x81x", u"\uFFFDx"},               // cut short before an ASCII byte, which survives
+        {"\xE6\x81", u"\uFFFD"},      // cut short
+        {"\xC0\xAF", u"\uFFFD"},      // overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD"},  // an encoded surrogate
+        {"\xE6\x81x", u"\uFFFDx"},    // cut short before an ASCII byte, which survives
     };
     for (const Case& c : malformed) EXPECT_EQ(utf8ToUtf16(c.utf8), c.utf16);
     EXPECT_EQ(utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");  // lone surrogate

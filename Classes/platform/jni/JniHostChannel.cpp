@@ -16,8 +16,9 @@ thread_local ThreadAttachment t_attachment;
 
 // A static method found in the machine, with its class reference released when done.
 class StaticMethod {
-public:
-    StaticMethod(JNIEnv* env, const std::string& classPath, const std::string& name, const std::string& signature)
+  public:
+    StaticMethod(JNIEnv* env, const std::string& classPath, const std::string& name,
+                 const std::string& signature)
         : env_(env) {
         if (!env_) return;
         cls_ = env_->FindClass(classPath.c_str());
@@ -39,7 +40,7 @@ public:
     jclass cls() const { return cls_; }
     jmethodID id() const { return id_; }
 
-private:
+  private:
     JNIEnv* env_;
     jclass cls_ = nullptr;
     jmethodID id_ = nullptr;
@@ -100,7 +101,8 @@ bool JniHostChannel::callStaticVoid(const std::string& classPath, const std::str
     return true;
 }
 
-std::optional<std::string> JniHostChannel::callStaticString(const std::string& classPath, const std::string& method,
+std::optional<std::string> JniHostChannel::callStaticString(const std::string& classPath,
+                                                            const std::string& method,
                                                             const std::string& signature) {
     JNIEnv* e = env();
     StaticMethod target(e, classPath, method, signature);
@@ -114,7 +116,8 @@ std::optional<std::string> JniHostChannel::callStaticString(const std::string& c
 
 jstring JniHostChannel::newJavaString(JNIEnv* env, const std::string& utf8) {
     std::u16string utf16 = utf8ToUtf16(utf8);
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
+    jstring s =
+        env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
     if (!s) env->ExceptionClear();  // out of memory: the host gets null rather than a pending error
     return s;
 }

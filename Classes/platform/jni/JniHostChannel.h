@@ -8,7 +8,7 @@
 #include "platform/HostChannel.h"
 
 class JniHostChannel : public HostChannel {
-public:
+  public:
     explicit JniHostChannel(JavaVM* vm);
 
     bool callStaticVoid(const std::string& classPath, const std::string& method, const std::string& signature,
@@ -20,7 +20,7 @@ public:
     static jstring newJavaString(JNIEnv* env, const std::string& utf8);
     static std::string toUtf8(JNIEnv* env, jstring text);
 
-private:
+  private:
     JNIEnv* env();
 
     JavaVM* vm_;

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -85,6 +86,12 @@ JNIEXPORT void JNICALL Java_jnitest_GameProbe_alert(JNIEnv* env, jclass, jstring
     tools::Alert(str(env, text));
 }
 
+// A thread the machine has never seen: the channel must attach it for the call and detach it at its end.
+JNIEXPORT void JNICALL Java_jnitest_GameProbe_alertFromNativeThread(JNIEnv* env, jclass, jstring text) {
+    std::string utf8 = str(env, text);
+    std::thread([utf8] { tools::Alert(utf8); }).join();
+}
+
 JNIEXPORT jstring JNICALL Java_jnitest_GameProbe_getLanguage(JNIEnv* env, jclass) {
     return JniHostChannel::newJavaString(env, tools::getLanguage());
 }
@@ -120,7 +127,8 @@ JNIEXPORT void JNICALL Java_jnitest_GameProbe_showInterstitialWithTimes(JNIEnv*,
 }
 
 JNIEXPORT jboolean JNICALL Java_jnitest_GameProbe_storedBool(JNIEnv* env, jclass, jstring key) {
-    return engine::UserDefault::getInstance()->getBoolForKey(str(env, key).c_str(), false) ? JNI_TRUE : JNI_FALSE;
+    return engine::UserDefault::getInstance()->getBoolForKey(str(env, key).c_str(), false) ? JNI_TRUE
+                                                                                           : JNI_FALSE;
 }
 
 JNIEXPORT jint JNICALL Java_jnitest_GameProbe_coinsGranted(JNIEnv*, jclass) { return g_coins; }

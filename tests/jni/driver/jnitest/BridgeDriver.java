@@ -81,9 +81,27 @@ public final class BridgeDriver {
         expectLog("Alert", hasHost ? "jni:openUrl此函数存在" : "jni:openUrl此函数不存在", "jni-java函数执行完毕");
 
         fresh();
+        GameProbe.alertFromNativeThread("native");
+        expectCalls("Alert from a native thread", hasHost ? List.of("alertGet(native)") : List.of());
+        expectLog("Alert from a native thread", hasHost ? "jni:openUrl此函数存在" : "jni:openUrl此函数不存在",
+                  "jni-java函数执行完毕");
+
+        fresh();
         GameProbe.orderWithId("005");
         expectCalls("orderWithId", hasHost ? List.of("userBillingJD(005)") : List.of());
         expectLog("orderWithId", hasHost ? "jni:payCode此函数存在" : "jni:payCode此函数不存在", "jni-java函数执行完毕");
+
+        if (hasHost) {
+            // A host method that throws: the error is cleared and logged, the next call works normally
+            // (with -Xcheck:jni a pending error would be reported on that next call).
+            fresh();
+            GameProbe.orderWithId("throw");
+            GameProbe.call("hideBannerAd");
+            expectCalls("throwing host method", List.of("userBillingJD(throw)", "hideBannerAd()"));
+            expectLog("throwing host method", "jni: host method userBillingJD threw; ignored", "jni:payCode此函数存在",
+                      "jni-java函数执行完毕", "hideBannerAd will go", "hideBannerAd此函数存在",
+                      "hideBannerAd-java函数执行完毕");
+        }
 
         fresh();
         GameProbe.setAdTriangle(true, 1.0f);

@@ -12,6 +12,8 @@ final class GameProbe {
     static native void tick(int frames);
 
     static native void alert(String text);
+    /** Alert from a native thread not yet attached to the machine. */
+    static native void alertFromNativeThread(String text);
     static native String getLanguage();
     static native String phoneLanguage();
     static native String languageXml();

@@ -16,7 +16,10 @@ public class AppActivity {
         return language;
     }
 
-    public static void userBillingJD(String code) { calls.add("userBillingJD(" + code + ")"); }
+    public static void userBillingJD(String code) {
+        calls.add("userBillingJD(" + code + ")");
+        if (code.equals("throw")) throw new IllegalStateException("test host: purchase service failed");
+    }
     public static void ShowInterstitial() { calls.add("ShowInterstitial()"); }
     public static void LoadInterstitial() { calls.add("LoadInterstitial()"); }
     public static void showBannerAd() { calls.add("showBannerAd()"); }
