@@ -16,7 +16,8 @@ void runTenActions(Node* node, int i) {
         Sequence::create(MoveBy::create(phase, {10, 0}), MoveBy::create(phase, {-10, 0}))));
     node->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(0.099f), CallFunc::create([node] { node->setTag(node->getTag() + 1); }))));
-    node->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1))));
+    node->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1))));
     node->runAction(RepeatForever::create(RotateBy::create(2, 360)));
     node->runAction(RepeatForever::create(Sequence::create(FadeTo::create(0.3f, 100), FadeIn::create(0.3f))));
     node->runAction(RepeatForever::create(Blink::create(0.7f, 3)));
@@ -47,7 +48,8 @@ void BM_DirectorTick(benchmark::State& state) {
         return;
     }
     for (auto _ : state) director->tick(1.0f / 60);
-    state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    state.counters["actions"] =
+        static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
     Director::reset();
 }
 BENCHMARK(BM_DirectorTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

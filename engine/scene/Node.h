@@ -47,6 +47,9 @@ public:
     void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void reorderChild(Node* child, int localZOrder) {
+        if (child && child->getParent() == this) child->setLocalZOrder(localZOrder);
+    }
     // Sorts the children by z, then by the order they were added or last re-ordered.
     void sortAllChildren();
 
@@ -58,6 +61,8 @@ public:
     const std::string& getName() const { return name_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
+    // A short text for logs, "<Node | Tag = 3>" by default.
+    virtual std::string getDescription() const;
 
     // --- Geometry -------------------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);

@@ -1,3 +1,5 @@
+#include "engine/scene/Director.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/FrameStepper.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -19,7 +21,7 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class DirectorTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     Journal journal;
 };
 
@@ -37,7 +39,8 @@ struct JournalScene : Scene {
         return s;
     }
     void note(const std::string& what) {
-        journal->push_back(name + ":" + what + "@" + std::to_string(Director::getInstance()->getTotalFrames()));
+        journal->push_back(name + ":" + what + "@" +
+                           std::to_string(Director::getInstance()->getTotalFrames()));
     }
     void onEnter() override {
         Scene::onEnter();
@@ -176,9 +179,9 @@ TEST_F(DirectorTest, ReplaceSceneSwapsAtTheEndOfTheTickAndFreesTheOldScene) {
     auto* menu = director()->getRunningScene();
     // Replaced from inside an action of the old scene.
     menu->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
-        director()->replaceScene(JournalScene::create(&journal, "play"));
-        journal.push_back("asked");
-    })));
+                                         director()->replaceScene(JournalScene::create(&journal, "play"));
+                                         journal.push_back("asked");
+                                     })));
     step(3);
     EXPECT_EQ(journal, (Journal{"asked", "menu:exit@5", "menu:cleanup@5", "play:enter@5", "play:ready@5"}));
     EXPECT_EQ(JournalScene::alive, 1);
@@ -235,7 +238,8 @@ TEST_F(DirectorTest, ReplacingADuringTransitionExitsBothScenes) {
     journal.clear();
     director()->replaceScene(JournalScene::create(&journal, "c"));
     step();
-    EXPECT_EQ(journal, (Journal{"a:exit@3", "b:exit@3", "a:cleanup@3", "b:cleanup@3", "c:enter@3", "c:ready@3"}));
+    EXPECT_EQ(journal,
+              (Journal{"a:exit@3", "b:exit@3", "a:cleanup@3", "b:cleanup@3", "c:enter@3", "c:ready@3"}));
     step();
     EXPECT_EQ(JournalScene::alive, 1);
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
@@ -262,6 +266,21 @@ TEST_F(DirectorTest, LayerColorDrawsOneUntexturedQuadOfTheVisibleSize) {
     EXPECT_EQ(frame[0].vertices[2].color, Color4B(0, 0, 0, 50));
     EXPECT_EQ(frame[1].bounds(), Rect(100, 200, 64, 32));
     EXPECT_EQ(frame[1].vertices[0].color, Color4B(255, 255, 0, 255));
+}
+
+TEST_F(DirectorTest, FrameStepperTurnsRealTimeIntoWholeTicksAndDropsLongStalls) {
+    FrameStepper stepper(5);
+    EXPECT_EQ(stepper.advance(0.010), 0);
+    EXPECT_EQ(stepper.advance(0.010), 1);  // 20 ms: one tick, 3.3 ms left over
+    EXPECT_EQ(stepper.advance(1.0 / 60), 1);
+    EXPECT_EQ(stepper.advance(0.0300), 2);
+    EXPECT_EQ(director()->getTotalFrames(), 4u);
+    stepper.reset();
+    EXPECT_EQ(stepper.advance(0.0166), 1);  // a frame a hair early still counts
+    EXPECT_EQ(stepper.advance(0.0166), 1);
+    EXPECT_EQ(stepper.advance(10.0), 5);  // a stall: capped, and the backlog is dropped
+    EXPECT_EQ(stepper.advance(0), 1);
+    EXPECT_EQ(stepper.advance(0), 0);
 }
 
 }  // namespace

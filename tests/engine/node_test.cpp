@@ -84,11 +84,13 @@ TEST_F(NodeTest, DrawsByZThenInsertionOrderAndSkipsInvisibleSubtrees) {
     hidden->addChild(Probe::create("h-child"));
     hidden->setVisible(false);
     parent->addChild(hidden, 0);
-    EXPECT_EQ(draws(), (std::vector<std::string>{"b:draw", "e:draw", "p:draw", "a:draw", "c:draw", "d:draw"}));
+    EXPECT_EQ(draws(),
+              (std::vector<std::string>{"b:draw", "e:draw", "p:draw", "a:draw", "c:draw", "d:draw"}));
 
     // Re-ordering to an equal z puts the node after its new equals.
     parent->getChildren()[0]->setLocalZOrder(1);  // after sorting, children[0] is "b"
-    EXPECT_EQ(draws(), (std::vector<std::string>{"e:draw", "p:draw", "a:draw", "c:draw", "d:draw", "b:draw"}));
+    EXPECT_EQ(draws(),
+              (std::vector<std::string>{"e:draw", "p:draw", "a:draw", "c:draw", "d:draw", "b:draw"}));
 }
 
 TEST_F(NodeTest, FindsAndRemovesChildrenByTagAndName) {
@@ -135,8 +137,8 @@ TEST_F(NodeTest, LifecycleRunsParentsFirstOnEnterAndCleansUpOnRemoval) {
     journal.clear();
     scene->addChild(parent);
     parent->removeFromParent();
-    EXPECT_EQ(journal, (std::vector<std::string>{"p:enter", "c:enter", "p:ready", "c:ready", "p:exit", "c:exit",
-                                                 "p:cleanup", "c:cleanup"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:enter", "c:enter", "p:ready", "c:ready", "p:exit",
+                                                 "c:exit", "p:cleanup", "c:cleanup"}));
 }
 
 struct TransformCase {
@@ -245,7 +247,9 @@ TEST_F(NodeTest, TimersFireOnExactFramesAndStopWhenUnscheduled) {
     scene->addChild(node);
     std::vector<std::string> fired;
     auto at = [&](const std::string& key) {
-        return [&fired, this, key](float) { fired.push_back(key + "@" + std::to_string(director()->getTotalFrames() + 1)); };
+        return [&fired, this, key](float) {
+            fired.push_back(key + "@" + std::to_string(director()->getTotalFrames() + 1));
+        };
     };
     const uint64_t base = director()->getTotalFrames();
     ASSERT_EQ(base, 0u);
@@ -293,11 +297,13 @@ TEST_F(NodeTest, CallbacksMayRemoveNodesWhoseCallbacksAreStillPending) {
     auto* c = Probe::create("c");
     for (Probe* p : {a, b, c}) scene->addChild(p);
     step();  // drain the release pool: the scene is the only owner now
-    a->schedule([&, a, b](float) {
-        ticks.push_back("a");
-        b->removeFromParent();
-        a->removeFromParent();
-    }, "t");
+    a->schedule(
+        [&, a, b](float) {
+            ticks.push_back("a");
+            b->removeFromParent();
+            a->removeFromParent();
+        },
+        "t");
     b->schedule([&](float) { ticks.push_back("b"); }, "t");
     c->schedule([&](float) { ticks.push_back("c"); }, "t");
     step();

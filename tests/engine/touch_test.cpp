@@ -1,11 +1,13 @@
+#include "engine/events/Touch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessTest.h"
 
@@ -14,7 +16,7 @@ using namespace engine;
 namespace {
 
 class TouchTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         scene = runScene();
@@ -56,7 +58,8 @@ TEST_F(TouchTest, ClaimantAloneReceivesMovesAndEnd) {
     touchMove({20, 20});
     touchUp({20, 20});
     // Not swallowing: both see the beginning and both claim.
-    EXPECT_EQ(journal, (Journal{"high:began", "low:began", "high:moved", "low:moved", "high:ended", "low:ended"}));
+    EXPECT_EQ(journal,
+              (Journal{"high:began", "low:began", "high:moved", "low:moved", "high:ended", "low:ended"}));
 }
 
 TEST_F(TouchTest, SwallowingClaimStopsLowerListeners) {
@@ -127,6 +130,24 @@ TEST_F(TouchTest, ListenersActOnlyWhileTheirNodeRunsAndGoWithCleanup) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(TouchTest, ClaimDoesNotOutliveItsTouchWhenTheNodeStopsRunningMidTouch) {
+    Node* panel = child(scene, 0);
+    auto* l = listen(panel, "panel", true, true);
+    bool claimNext = true;
+    l->onTouchBegan = [&](Touch*, Event*) {
+        journal.push_back("panel:began");
+        return claimNext;
+    };
+    RefPtr<Node> keep(panel);
+    touchDown({5, 5});
+    panel->removeFromParentAndCleanup(false);  // leaves mid-touch, the end goes nowhere
+    touchUp({5, 5});
+    scene->addChild(panel);
+    claimNext = false;
+    tap({5, 5});  // same id, declined: the old claim must not deliver this end
+    EXPECT_EQ(journal, (Journal{"panel:began", "panel:began"}));
+}
+
 TEST_F(TouchTest, ListenerRemovingItsOwnNodeMidTouchIsSafe) {
     listen(child(scene, 0), "low", true, true);
     // Began: claim, then remove own node (the dialog closes itself on touch).
@@ -188,7 +209,7 @@ TEST_F(TouchTest, LocationsArriveInDesignPointsFromFramePixels) {
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
     auto* input = director()->getInputQueue();
-    input->pushTouchBegan(3, {0, 2160});  // bottom-left corner of the design area
+    input->pushTouchBegan(3, {0, 2160});    // bottom-left corner of the design area
     input->pushTouchMoved(3, {1280, 240});  // top-right corner
     step();
     ASSERT_EQ(seen.size(), 4u);
@@ -199,15 +220,24 @@ TEST_F(TouchTest, LocationsArriveInDesignPointsFromFramePixels) {
 }
 
 TEST_F(TouchTest, KeysAndTextReachListenersInRegistrationOrderPerNode) {
-    Node* layer = child(scene, 0);
-    for (const char* name : {"first", "second"}) {
-        auto* keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [&, name](KeyCode key, Event* e) {
-            journal.push_back(std::string(name) + ":" + std::to_string(static_cast<int>(key)));
-            EXPECT_EQ(e->getCurrentTarget(), layer);
-        };
-        dispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
-    }
+    // A layer's keypad switch and a key listener registered on it afterwards both hear a release,
+    // in that order.
+    struct KeyLayer : Layer {
+        std::vector<std::string>* journal = nullptr;
+        void onKeyReleased(KeyCode key, Event*) override {
+            journal->push_back("keypad:" + std::to_string(static_cast<int>(key)));
+        }
+    };
+    auto* layer = createWithInit<KeyLayer>();
+    layer->journal = &journal;
+    scene->addChild(layer);
+    layer->setKeypadEnabled(true);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode key, Event* e) {
+        journal.push_back("listener:" + std::to_string(static_cast<int>(key)));
+        EXPECT_EQ(e->getCurrentTarget(), layer);
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
     auto* text = EventListenerTextInput::create();
     text->onText = [&](const std::string& s) { journal.push_back("text:" + s); };
     dispatcher()->addEventListenerWithSceneGraphPriority(text, layer);
@@ -215,7 +245,13 @@ TEST_F(TouchTest, KeysAndTextReachListenersInRegistrationOrderPerNode) {
     releaseKey(KeyCode::Backspace);
     pressKey(KeyCode::Enter);  // nobody listens to presses
     typeText("héllo");
-    EXPECT_EQ(journal, (Journal{"first:6", "second:6", "first:7", "second:7", "text:héllo"}));
+    EXPECT_EQ(journal, (Journal{"keypad:6", "listener:6", "keypad:7", "listener:7", "text:héllo"}));
+
+    journal.clear();
+    layer->setKeypadEnabled(false);
+    EXPECT_FALSE(layer->isKeypadEnabled());
+    releaseKey(KeyCode::Back);
+    EXPECT_EQ(journal, (Journal{"listener:6"}));
 }
 
 TEST_F(TouchTest, CustomEventsReachListenersOfThatNameWithTheirData) {
