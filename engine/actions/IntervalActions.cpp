@@ -187,8 +187,9 @@ void Blink::update(float t) {
         target_->setVisible(originalVisible_);
         return;
     }
+    // The tolerance keeps frames that fall exactly on a slice boundary on the boundary's far side.
     double slice = 1.0 / times_;
-    double within = std::fmod(static_cast<double>(t), slice);
+    double within = std::fmod(static_cast<double>(t) + 1e-6, slice);
     target_->setVisible(within >= slice / 2);
 }
 

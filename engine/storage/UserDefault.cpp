@@ -353,7 +353,7 @@ void UserDefault::deleteValueForKey(const std::string& key) {
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(delete_);
     if (rc == SQLITE_DONE) {
-        ++writeCount_;
+        if (sqlite3_changes(db_) > 0) ++writeCount_;
     } else {
         log("UserDefault: cannot delete \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
     }

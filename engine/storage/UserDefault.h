@@ -67,8 +67,8 @@ public:
     // Where the store lives ("" when it fell back to memory).
     const std::string& getPath() const { return path_; }
     bool isPersistent() const { return !path_.empty(); }
-    // Number of writes (sets and deletes) committed since the store was opened, so tests can tell
-    // "wrote the same value" from "wrote nothing".
+    // Number of writes committed since the store was opened (every set; deletes that removed a
+    // key), so tests can tell "wrote the same value" from "wrote nothing".
     uint64_t getWriteCount() const { return writeCount_; }
 
 private:
