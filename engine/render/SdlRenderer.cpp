@@ -48,7 +48,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool ownsT
       designToFrame_(flipAt(height)) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A screen has no alpha: an opaque frame keeps screenshots opaque and blits fast.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) {
         log("render: cannot create a %dx%d frame: %s", width, height, SDL_GetError());
         return nullptr;
@@ -126,7 +127,27 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         eraseOnSurface(texture, indices, indexCount);
         return;
     }
-    if (tryPlainCopy(texture, vertices, vertexCount, indices, indexCount, blend)) return;
+    QuadKind kind = tryPlainCopy(texture, vertices, vertexCount, indices, indexCount, blend);
+    if (kind == QuadKind::Copied) return;
+    if (kind == QuadKind::AxisAligned) {
+        // SDL's software geometry turns axis-aligned quads into copies itself and gets quarter-turned
+        // texture coordinates wrong; a fan around the centre keeps it rasterising.
+        SDL_Vertex centre = sdlVertices_[0];
+        centre.position = {0, 0}, centre.tex_coord = {0, 0};
+        int r = 0, g = 0, b = 0, a = 0;
+        for (auto& v : sdlVertices_) {
+            centre.position.x += v.position.x / 4, centre.position.y += v.position.y / 4;
+            centre.tex_coord.x += v.tex_coord.x / 4, centre.tex_coord.y += v.tex_coord.y / 4;
+            r += v.color.r, g += v.color.g, b += v.color.b, a += v.color.a;
+        }
+        centre.color = {Uint8(r / 4), Uint8(g / 4), Uint8(b / 4), Uint8(a / 4)};
+        // Corners in their order round the quad: the two triangles share the diagonal indices[0..2].
+        sdlVertices_.push_back(centre);
+        fan_ = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+        indices = fan_.data();
+        indexCount = 12;
+        vertexCount = 5;
+    }
 
     SDL_Texture* tex = texture ? texture->textureFor(renderer_) : nullptr;
     if (texture && !tex) return;
@@ -145,37 +166,43 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 
 // A quad that maps to an axis-aligned pixel rectangle with one colour is a copy (or a fill), which
 // SDL does much faster than rasterising two triangles.
-bool SdlRenderer::tryPlainCopy(const Texture2D* texture, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount, BlendFunc blend) {
-    if (vertexCount != 4 || indexCount != 6 || blend == BlendFunc::Erase) return false;
-    const Color4B c = vertices[0].color;
-    for (int i = 1; i < 4; ++i)
-        if (!(vertices[i].color == c)) return false;
+SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const Vertex* vertices,
+                                                int vertexCount, const int* indices, int indexCount,
+                                                BlendFunc blend) {
+    constexpr QuadKind kNo = QuadKind::Other;
+    if (vertexCount != 4 || indexCount != 6) return kNo;
     float minX = sdlVertices_[0].position.x, maxX = minX, minY = sdlVertices_[0].position.y, maxY = minY;
     for (auto& v : sdlVertices_) {
         minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
         minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
     }
-    if (maxX - minX < 0.5f || maxY - minY < 0.5f) return false;
+    if (maxX - minX < 0.5f || maxY - minY < 0.5f) return kNo;
     // Each vertex on a distinct corner: bit 0 = right, bit 1 = bottom.
     int corner[4];
     int seen = 0;
     for (int i = 0; i < 4; ++i) {
         auto& p = sdlVertices_[i].position;
         bool left = near(p.x, minX), right = near(p.x, maxX), top = near(p.y, minY), bottom = near(p.y, maxY);
-        if (!(left || right) || !(top || bottom)) return false;
+        if (!(left || right) || !(top || bottom)) return kNo;
         corner[i] = (right ? 1 : 0) | (bottom ? 2 : 0);
         seen |= 1 << corner[i];
     }
-    if (seen != 0xf) return false;
+    if (seen != 0xf) return kNo;
     // The two triangles must share a diagonal, or they would overlap and leave a gap.
     for (int i = 0; i < 6; ++i)
-        if (indices[i] < 0 || indices[i] > 3) return false;
+        if (indices[i] < 0 || indices[i] > 3) return kNo;
     int shared[2], n = 0;
     for (int a = 0; a < 3; ++a)
         for (int b = 3; b < 6; ++b)
             if (indices[a] == indices[b] && n < 2) shared[n++] = indices[a];
-    if (n != 2 || shared[0] == shared[1] || (corner[shared[0]] ^ corner[shared[1]]) != 3) return false;
+    if (n != 2 || shared[0] == shared[1] || (corner[shared[0]] ^ corner[shared[1]]) != 3) return kNo;
+    // From here on the quad is an axis-aligned rectangle; the corners' order round it is 0-1-2-3
+    // exactly when vertices 0 and 2 are opposite.
+    const QuadKind kAligned = (corner[0] ^ corner[2]) == 3 ? QuadKind::AxisAligned : QuadKind::Other;
+    if (blend == BlendFunc::Erase) return kAligned;
+    const Color4B c = vertices[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (!(vertices[i].color == c)) return kAligned;
 
     SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
     if (!texture) {
@@ -183,15 +210,15 @@ bool SdlRenderer::tryPlainCopy(const Texture2D* texture, const Vertex* vertices,
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
         ++stats_.copies;
-        return true;
+        return QuadKind::Copied;
     }
     // Texture coordinates must be constant along each edge and land on whole texels.
     float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
     for (int i = 0; i < 4; ++i) {
         float& u = (corner[i] & 1) ? uRight : uLeft;
         float& v = (corner[i] & 2) ? vBottom : vTop;
-        if (u >= 0 && !near(u, vertices[i].uv.x, 1e-5f)) return false;
-        if (v >= 0 && !near(v, vertices[i].uv.y, 1e-5f)) return false;
+        if (u >= 0 && !near(u, vertices[i].uv.x, 1e-5f)) return kAligned;
+        if (v >= 0 && !near(v, vertices[i].uv.y, 1e-5f)) return kAligned;
         u = vertices[i].uv.x;
         v = vertices[i].uv.y;
     }
@@ -200,12 +227,12 @@ bool SdlRenderer::tryPlainCopy(const Texture2D* texture, const Vertex* vertices,
     float sy = std::min(vTop, vBottom) * th, sh = std::fabs(vBottom - vTop) * th;
     if (!near(sx, std::round(sx), 0.01f) || !near(sy, std::round(sy), 0.01f) ||
         !near(sw, std::round(sw), 0.01f) || !near(sh, std::round(sh), 0.01f) || sw < 1 || sh < 1)
-        return false;
+        return kAligned;
     // The software renderer scales with a different filter than it rasterises, so only unscaled
     // quads take the copy there; a GPU samples the same way either way.
-    if (target_ && (!near(sw, dst.w, 0.01f) || !near(sh, dst.h, 0.01f))) return false;
+    if (target_ && (!near(sw, dst.w, 0.01f) || !near(sh, dst.h, 0.01f))) return kAligned;
     SDL_Texture* tex = texture->textureFor(renderer_);
-    if (!tex) return false;
+    if (!tex) return kAligned;
     SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
     if (target_) {
         // Whole pixels, as the rasteriser would cover them.
@@ -220,7 +247,7 @@ bool SdlRenderer::tryPlainCopy(const Texture2D* texture, const Vertex* vertices,
     else
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     ++stats_.copies;
-    return true;
+    return QuadKind::Copied;
 }
 
 // SDL's software renderer has no custom blend modes, so the erase (zero, one minus source alpha) is
@@ -302,10 +329,11 @@ Image SdlRenderer::readPixels() {
     img.width = s->w;
     img.height = s->h;
     img.pixels.resize(size_t(s->w) * s->h);
+    const uint32_t opaque = s->format->Amask ? 0 : 0xff000000u;
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            uint32_t p = row[x];
+            uint32_t p = row[x] | opaque;
             img.pixels[size_t(y) * s->w + x] =
                 Color4B(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24));
         }
@@ -320,7 +348,7 @@ Color4B SdlRenderer::readPixel(int x, int y) {
     SDL_RenderFlush(renderer_);
     auto* row =
         reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
-    uint32_t p = row[x];
+    uint32_t p = row[x] | (target_->format->Amask ? 0 : 0xff000000u);
     return Color4B(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24));
 }
 

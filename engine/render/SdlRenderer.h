@@ -69,8 +69,9 @@ class SdlRenderer : public Renderer {
 
   private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool ownsTarget, int width, int height);
-    bool tryPlainCopy(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount, BlendFunc blend);
+    enum class QuadKind { Copied, AxisAligned, Other };
+    QuadKind tryPlainCopy(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                          const int* indices, int indexCount, BlendFunc blend);
     void eraseOnSurface(const Texture2D* texture, const int* indices, int indexCount);
     SDL_Surface* captureSurface();
 
@@ -81,6 +82,7 @@ class SdlRenderer : public Renderer {
     AffineTransform designToFrame_;
     Stats stats_;
     std::vector<SDL_Vertex> sdlVertices_;
+    std::vector<int> fan_;
     // Scratch for CPU erasing: the erasing shape's coverage is drawn here first.
     SDL_Surface* scratch_ = nullptr;
     SDL_Renderer* scratchRenderer_ = nullptr;
