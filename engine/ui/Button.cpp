@@ -50,8 +50,14 @@ void Button::layoutChildren() {
     const Size& s = getContentSize();
     for (Node* image : {normal_, pressed_, disabled_}) {
         if (!image) continue;
-        image->setAnchorPoint(Vec2(0.5f, 0.5f));
-        image->setPosition(s.width / 2, s.height / 2);
+        // Centred whether or not the picture places itself by its anchor (layers do not).
+        if (image->isIgnoreAnchorPointForPosition()) {
+            const Size& is = image->getContentSize();
+            image->setPosition((s.width - is.width) / 2, (s.height - is.height) / 2);
+        } else {
+            image->setAnchorPoint(Vec2(0.5f, 0.5f));
+            image->setPosition(s.width / 2, s.height / 2);
+        }
     }
     if (titleNode_) titleNode_->setPosition(s.width / 2, s.height / 2);
 }

@@ -53,7 +53,7 @@ void ListView::layout() {
     for (Node* item : items_) {
         Size s = item->getContentSize();
         float sx = item->getScaleX(), sy = item->getScaleY();
-        const Vec2& a = item->getAnchorPoint();
+        Vec2 a = item->isIgnoreAnchorPointForPosition() ? Vec2(0, 0) : item->getAnchorPoint();
         item->setPosition(width / 2 + (a.x - 0.5f) * s.width * sx, y - (1 - a.y) * s.height * sy);
         y -= s.height * sy + margin_;
     }
