@@ -1,0 +1,371 @@
+#include "engine/storage/UserDefault.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<UserDefault>& instance() {
+    static std::unique_ptr<UserDefault> p;
+    return p;
+}
+
+bool isCorruptCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (text.empty()) return std::nullopt;
+    int64_t i = 0;
+    auto [p, ec] = std::from_chars(first, last, i);
+    if (ec == std::errc() && p == last) return static_cast<double>(i);
+    double d = 0;
+    auto [q, ec2] = std::from_chars(first, last, d, std::chars_format::general);
+    if (ec2 == std::errc() && q == last) return d;
+    return std::nullopt;
+}
+
+std::optional<int> toInt(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    double t = std::trunc(d);
+    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(t);
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+struct UserDefault::Stored {
+    int type = SQLITE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    std::string s;
+};
+
+UserDefault* UserDefault::getInstance() {
+    auto& p = instance();
+    if (!p) p.reset(new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName));
+    return p.get();
+}
+
+UserDefault* UserDefault::openAt(const std::string& path) {
+    auto& p = instance();
+    p.reset();
+    p.reset(new UserDefault(path));
+    return p.get();
+}
+
+void UserDefault::reset() { instance().reset(); }
+
+UserDefault::UserDefault(const std::string& path) {
+    std::string error;
+    OpenResult result = tryOpen(path, error);
+    if (result == OpenResult::Corrupt) {
+        close();
+        path_ = path;
+        moveCorruptFileAside(error);
+        result = tryOpen(path, error);
+    }
+    if (result != OpenResult::Ok) {
+        close();
+        log("UserDefault: cannot open store \"%s\" (%s); values are kept in memory for this run only",
+            path.c_str(), error.c_str());
+        std::string memoryError;
+        if (tryOpen(":memory:", memoryError) != OpenResult::Ok) {
+            log("UserDefault: cannot open an in-memory store (%s); reads give defaults", memoryError.c_str());
+            close();
+        }
+        path_.clear();
+        return;
+    }
+    path_ = path;
+}
+
+UserDefault::~UserDefault() { close(); }
+
+void UserDefault::close() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    select_ = upsert_ = delete_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::string& error) {
+    if (path != ":memory:") {
+        std::error_code ec;
+        std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return OpenResult::Failed;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_extended_result_codes(db_, 1);
+
+    auto exec = [&](const char* sql) {
+        char* msg = nullptr;
+        int r = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+        if (r != SQLITE_OK) error = msg ? msg : sqlite3_errstr(r);
+        sqlite3_free(msg);
+        return r;
+    };
+    // WAL keeps the main file untouched until a checkpoint, so a killed writer leaves at most an
+    // uncommitted tail that the next open discards. FULL syncs the log on every commit: a coin
+    // balance written just before the phone loses power must still be there.
+    const char* setup[] = {
+        "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=FULL",
+        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)",
+    };
+    for (const char* sql : setup) {
+        rc = exec(sql);
+        if (rc != SQLITE_OK) return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+    }
+    // A damaged page elsewhere in the file would otherwise surface later as lost keys.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+        std::string verdict = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(db_);
+        sqlite3_finalize(check);
+        if (verdict != "ok") {
+            error = verdict;
+            return OpenResult::Corrupt;
+        }
+    } else {
+        error = sqlite3_errmsg(db_);
+        return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+    }
+
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&select_, "SELECT value FROM kv WHERE key = ?1"},
+        {&upsert_, "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&delete_, "DELETE FROM kv WHERE key = ?1"},
+    };
+    for (const auto& s : statements) {
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+        }
+    }
+    return OpenResult::Ok;
+}
+
+void UserDefault::moveCorruptFileAside(const std::string& reason) {
+    namespace fs = std::filesystem;
+    std::string base = path_ + ".corrupt-" + timestamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path_, target, ec);
+    if (ec) {
+        log("UserDefault: store \"%s\" is corrupt (%s) and cannot be moved aside: %s", path_.c_str(), reason.c_str(),
+            ec.message().c_str());
+        return;
+    }
+    // The log and index belong to the damaged file; they travel with it so nothing is lost.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code e2;
+        if (fs::exists(path_ + suffix, e2)) fs::rename(path_ + suffix, target + suffix, e2);
+    }
+    log("UserDefault: store \"%s\" is corrupt (%s); moved it to \"%s\" and started an empty store", path_.c_str(),
+        reason.c_str(), target.c_str());
+}
+
+bool UserDefault::load(const std::string& key, Stored& out) const {
+    if (!select_) return false;
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(select_);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        found = true;
+        out.type = sqlite3_column_type(select_, 0);
+        switch (out.type) {
+            case SQLITE_INTEGER: out.i = sqlite3_column_int64(select_, 0); break;
+            case SQLITE_FLOAT: out.d = sqlite3_column_double(select_, 0); break;
+            case SQLITE_TEXT: {
+                const unsigned char* text = sqlite3_column_text(select_, 0);
+                out.s.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+                break;
+            }
+            default: break;
+        }
+    } else if (rc != SQLITE_DONE) {
+        log("UserDefault: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return found;
+}
+
+template <typename Bind>
+void UserDefault::write(const std::string& key, Bind bind) {
+    if (!upsert_) return;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    bind(upsert_);
+    int rc = sqlite3_step(upsert_);
+    if (rc == SQLITE_DONE) {
+        ++writeCount_;
+    } else {
+        log("UserDefault: cannot write \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    std::lock_guard lock(mutex_);
+    Stored v;
+    if (!load(key, v)) return defaultValue;
+    switch (v.type) {
+        case SQLITE_INTEGER: return v.i != 0;
+        case SQLITE_FLOAT: return v.d != 0.0;
+        case SQLITE_TEXT:
+            if (v.s == "true" || v.s == "1") return true;
+            if (v.s == "false" || v.s == "0") return false;
+            return defaultValue;
+        default: return defaultValue;
+    }
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    std::lock_guard lock(mutex_);
+    Stored v;
+    if (!load(key, v)) return defaultValue;
+    std::optional<int> result;
+    switch (v.type) {
+        case SQLITE_INTEGER:
+            if (v.i >= std::numeric_limits<int>::min() && v.i <= std::numeric_limits<int>::max())
+                result = static_cast<int>(v.i);
+            break;
+        case SQLITE_FLOAT: result = toInt(v.d); break;
+        case SQLITE_TEXT:
+            if (auto n = parseNumber(v.s)) result = toInt(*n);
+            break;
+        default: break;
+    }
+    return result.value_or(defaultValue);
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {
+    std::lock_guard lock(mutex_);
+    Stored v;
+    if (!load(key, v)) return defaultValue;
+    switch (v.type) {
+        case SQLITE_INTEGER: return static_cast<double>(v.i);
+        case SQLITE_FLOAT: return v.d;
+        case SQLITE_TEXT: return parseNumber(v.s).value_or(defaultValue);
+        default: return defaultValue;
+    }
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
+    // A float widens to double and back without change, so the default survives the round trip.
+    return static_cast<float>(getDoubleForKey(key, static_cast<double>(defaultValue)));
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    std::lock_guard lock(mutex_);
+    Stored v;
+    if (!load(key, v)) return defaultValue;
+    char buf[64];
+    switch (v.type) {
+        case SQLITE_TEXT: return v.s;
+        case SQLITE_INTEGER: return std::to_string(v.i);
+        case SQLITE_FLOAT: {
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.d);
+            return ec == std::errc() ? std::string(buf, end) : defaultValue;
+        }
+        default: return defaultValue;
+    }
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard lock(mutex_);
+    write(key, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value ? 1 : 0); });
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard lock(mutex_);
+    write(key, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
+}
+
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    if (std::isnan(value)) {
+        log("UserDefault: not storing NaN under \"%s\"", key.c_str());
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    write(key, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    setDoubleForKey(key, static_cast<double>(value));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    write(key, [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+bool UserDefault::hasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    Stored v;
+    return load(key, v);
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (!delete_) return;
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(delete_);
+    if (rc == SQLITE_DONE) {
+        if (sqlite3_changes(db_) > 0) ++writeCount_;
+    } else {
+        log("UserDefault: cannot delete \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(delete_);
+    sqlite3_clear_bindings(delete_);
+}
+
+void UserDefault::flush() {
+    std::lock_guard lock(mutex_);
+    if (!db_ || path_.empty()) return;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) log("UserDefault: checkpoint failed: %s", sqlite3_errmsg(db_));
+}
+
+}  // namespace engine

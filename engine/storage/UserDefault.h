@@ -1,0 +1,95 @@
+#pragma once
+// The game's persistent key-value store: every value that outlives a run (coins, best score,
+// switches, the saved board) lives here under a text key. It is an SQLite database in WAL mode in
+// the writable directory; each set is one committed transaction synced to disk before it returns,
+// so a kill of the process at any moment leaves every key at its old or its new value, and a
+// write that has returned is never lost.
+//
+// Reads never fail: an absent key, or a value that cannot be read as the asked type, gives the
+// default passed with the read. Values keep the type they were written with; reading as another
+// type converts where the meaning is plain:
+//   bool   <- integer or real: non-zero is true; text "true"/"1" and "false"/"0".
+//   int    <- bool 0/1; real truncated toward zero; text that is wholly a number, converted as that
+//             number. A value outside the int range gives the default.
+//   double <- bool, integer, real; text that is wholly a number.
+//   string <- text as written; numbers as their shortest decimal text (bools read as "0"/"1").
+// Anything else (for example the text "abc" read as int) gives the default.
+//
+// A store file that is not a readable database is moved aside (renamed with a ".corrupt-" suffix,
+// never deleted), logged, and replaced by an empty store. When no file can be opened at all the
+// store keeps values in memory for the run and logs that they will not persist.
+// Used on the game thread; calls are serialised by a lock.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class UserDefault {
+public:
+    // File name of the store inside the writable directory.
+    static constexpr const char* kFileName = "UserDefault.sqlite";
+
+    // The process-wide store, opened at FileUtils' writable path + kFileName on first use.
+    static UserDefault* getInstance();
+    // Closes the current store and opens (or creates) the one at `path`. For tests and tools.
+    static UserDefault* openAt(const std::string& path);
+    // Closes the store; the next getInstance opens it again.
+    static void reset();
+
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string()) const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    // NaN cannot be stored (the database keeps it as no value); such a write logs and is dropped.
+    void setDoubleForKey(const std::string& key, double value);
+    void setFloatForKey(const std::string& key, float value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const;
+    void deleteValueForKey(const std::string& key);
+    // Every write is already durable; this folds the write-ahead log back into the main file.
+    void flush();
+
+    // Where the store lives ("" when it fell back to memory).
+    const std::string& getPath() const { return path_; }
+    bool isPersistent() const { return !path_.empty(); }
+    // Number of writes committed since the store was opened (every set; deletes that removed a
+    // key), so tests can tell "wrote the same value" from "wrote nothing".
+    uint64_t getWriteCount() const { return writeCount_; }
+
+private:
+    explicit UserDefault(const std::string& path);
+    enum class OpenResult { Ok, Corrupt, Failed };
+    OpenResult tryOpen(const std::string& path, std::string& error);
+    void close();
+    void moveCorruptFileAside(const std::string& reason);
+
+    struct Stored;
+    bool load(const std::string& key, Stored& out) const;
+    template <typename Bind>
+    void write(const std::string& key, Bind bind);
+
+    mutable std::mutex mutex_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    uint64_t writeCount_ = 0;
+};
+
+}  // namespace engine

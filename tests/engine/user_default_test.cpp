@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tilefall-ud-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / UserDefault::kFileName).string();
+        previousSink_ = setLogSink([this](const std::string& line) { logs_.push_back(line); });
+    }
+    void TearDown() override {
+        UserDefault::reset();
+        FileUtils::reset();
+        setLogSink(previousSink_);
+        fs::remove_all(dir_);
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& l : logs_)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    fs::path dir_;
+    std::string path_;
+    std::vector<std::string> logs_;
+    LogSink previousSink_;
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(UserDefaultTest, StoresEachTypeAndGivesDefaultsForAbsentKeys) {
+    UserDefault* ud = UserDefault::openAt(path_);
+    EXPECT_FALSE(ud->getBoolForKey("soundswitch"));
+    EXPECT_TRUE(ud->getBoolForKey("soundswitch", true));
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 0);
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum", 20), 20);
+    EXPECT_EQ(ud->getDoubleForKey("rankpercent"), 0.0);
+    EXPECT_EQ(ud->getFloatForKey("f", 1.5f), 1.5f);
+    EXPECT_EQ(ud->getStringForKey("chessdata"), "");
+    EXPECT_EQ(ud->getStringForKey("recommend-limittime1", "0"), "0");
+    EXPECT_FALSE(ud->hasKey("coinsnum"));
+
+    ud->setBoolForKey("soundswitch", false);
+    ud->setIntegerForKey("coinsnum", -40);
+    ud->setIntegerForKey("big", std::numeric_limits<int>::max());
+    ud->setDoubleForKey("rankpercent", 0.123456789012345);
+    ud->setFloatForKey("f", 0.1f);
+    std::string board = "1,2,3,";
+    board += std::string("\0zero", 5);  // embedded NUL survives
+    ud->setStringForKey("chessdata", board);
+    ud->setStringForKey("empty", "");
+
+    EXPECT_FALSE(ud->getBoolForKey("soundswitch", true));
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum", 20), -40);
+    EXPECT_EQ(ud->getIntegerForKey("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(ud->getDoubleForKey("rankpercent"), 0.123456789012345);
+    EXPECT_EQ(ud->getFloatForKey("f"), 0.1f);
+    EXPECT_EQ(ud->getStringForKey("chessdata"), board);
+    EXPECT_TRUE(ud->hasKey("empty"));
+    EXPECT_EQ(ud->getStringForKey("empty", "x"), "");
+
+    ud->setIntegerForKey("coinsnum", 25);  // overwrite keeps one row per key
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 25);
+    ud->deleteValueForKey("coinsnum");
+    EXPECT_FALSE(ud->hasKey("coinsnum"));
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum", 20), 20);
+}
+
+// Values read as another type than they were written with convert where the meaning is plain and
+// otherwise fall back to the read's default.
+TEST_F(UserDefaultTest, ReadsAcrossTypesConvertOrGiveTheDefault) {
+    UserDefault* ud = UserDefault::openAt(path_);
+    ud->setBoolForKey("b", true);
+    ud->setIntegerForKey("i", 42);
+    ud->setIntegerForKey("zero", 0);
+    ud->setDoubleForKey("d", -2.75);
+    ud->setDoubleForKey("huge", 1e20);
+    ud->setStringForKey("sInt", "17");
+    ud->setStringForKey("sReal", "3.5");
+    ud->setStringForKey("sTrue", "true");
+    ud->setStringForKey("sFalse", "false");
+    ud->setStringForKey("sWord", "abc");
+    ud->setStringForKey("sTail", "12abc");
+
+    EXPECT_EQ(ud->getIntegerForKey("b"), 1);
+    EXPECT_EQ(ud->getStringForKey("b"), "1");
+    EXPECT_TRUE(ud->getBoolForKey("i"));
+    EXPECT_FALSE(ud->getBoolForKey("zero", true));
+    EXPECT_EQ(ud->getDoubleForKey("i"), 42.0);
+    EXPECT_EQ(ud->getStringForKey("i"), "42");
+    EXPECT_EQ(ud->getIntegerForKey("d"), -2);  // toward zero
+    EXPECT_TRUE(ud->getBoolForKey("d"));
+    EXPECT_EQ(ud->getStringForKey("d"), "-2.75");
+    EXPECT_EQ(ud->getIntegerForKey("huge", 7), 7);  // outside int
+    EXPECT_EQ(ud->getIntegerForKey("sInt"), 17);
+    EXPECT_EQ(ud->getDoubleForKey("sInt"), 17.0);
+    EXPECT_EQ(ud->getIntegerForKey("sReal"), 3);
+    EXPECT_EQ(ud->getDoubleForKey("sReal"), 3.5);
+    EXPECT_TRUE(ud->getBoolForKey("sTrue"));
+    EXPECT_FALSE(ud->getBoolForKey("sFalse", true));
+    EXPECT_TRUE(ud->getBoolForKey("sWord", true));
+    EXPECT_EQ(ud->getIntegerForKey("sWord", 7), 7);
+    EXPECT_EQ(ud->getDoubleForKey("sWord", 0.5), 0.5);
+    EXPECT_EQ(ud->getIntegerForKey("sTail", 7), 7);
+}
+
+TEST_F(UserDefaultTest, ValuesSurviveClosingAndReopening) {
+    FileUtils::getInstance()->setWritablePath(dir_.string());
+    UserDefault* ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getPath(), dir_.string() + "/UserDefault.sqlite");
+    ud->setBoolForKey("exsit", true);
+    ud->setIntegerForKey("coinsnum", 20);
+    ud->setDoubleForKey("datetime", 1766484000.25);
+    ud->setStringForKey("chessdata", "5,4,3,");
+    ud->deleteValueForKey("gone");
+    ud->setStringForKey("gone", "x");
+    ud->deleteValueForKey("gone");
+    EXPECT_EQ(ud->getWriteCount(), 6u);
+    UserDefault::reset();
+
+    ud = UserDefault::getInstance();
+    EXPECT_TRUE(ud->isPersistent());
+    EXPECT_TRUE(ud->getBoolForKey("exsit"));
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 20);
+    EXPECT_EQ(ud->getDoubleForKey("datetime"), 1766484000.25);
+    EXPECT_EQ(ud->getStringForKey("chessdata"), "5,4,3,");
+    EXPECT_FALSE(ud->hasKey("gone"));
+    EXPECT_EQ(ud->getWriteCount(), 0u);
+}
+
+TEST_F(UserDefaultTest, CorruptFileIsMovedAsideAndAnEmptyStoreStarts) {
+    const std::string garbage(8192, '\x5a');
+    std::ofstream(path_, std::ios::binary) << garbage;
+
+    UserDefault* ud = UserDefault::openAt(path_);
+    EXPECT_TRUE(logged("UserDefault: store \"" + path_ + "\" is corrupt")) << (logs_.empty() ? "" : logs_[0]);
+    EXPECT_TRUE(ud->isPersistent());
+    EXPECT_FALSE(ud->hasKey("coinsnum"));
+    ud->setIntegerForKey("coinsnum", 20);
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 20);
+
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readAll(aside[0]), garbage);  // kept byte for byte
+
+    UserDefault::reset();
+    EXPECT_EQ(UserDefault::openAt(path_)->getIntegerForKey("coinsnum"), 20);
+}
+
+TEST_F(UserDefaultTest, UnopenableLocationKeepsValuesInMemoryAndSaysSo) {
+    std::ofstream(dir_ / "plainfile") << "x";
+    UserDefault* ud = UserDefault::openAt((dir_ / "plainfile" / "UserDefault.sqlite").string());
+    EXPECT_FALSE(ud->isPersistent());
+    EXPECT_TRUE(logged("for this run only"));
+    ud->setIntegerForKey("coinsnum", 3);
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 3);
+}
+
+// A writer killed at a random moment of a burst leaves each key at the last value committed for it:
+// the writes form one sequence, so what survives must be a prefix of that sequence, and nothing that
+// the writer had reported done may be missing.
+TEST_F(UserDefaultTest, KillDuringBurstLeavesEveryKeyAtAnOldOrNewValue) {
+    constexpr int kKeys = 12;
+    constexpr int kRounds = 6;
+    auto pattern = [](int gen) {
+        std::string s;
+        while (s.size() < 3000) s += "gen" + std::to_string(gen) + ";";
+        return s;
+    };
+    std::mt19937 rng(20261223);
+    int nextGen = 1;
+
+    for (int round = 0; round < kRounds; ++round) {
+        UserDefault::reset();  // no connection may cross the fork
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int firstGen = nextGen;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            setLogSink(nullptr);
+            UserDefault* ud = UserDefault::openAt(path_);
+            for (int gen = firstGen; gen < firstGen + 100000; ++gen) {
+                for (int k = 0; k < kKeys; ++k) ud->setIntegerForKey("k" + std::to_string(k), gen);
+                ud->setDoubleForKey("d", gen + 0.5);
+                ud->setStringForKey("s", pattern(gen));
+                if (::write(fds[1], &gen, sizeof gen) != sizeof gen) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        int reported = 0;
+        while (reported < firstGen + 1) ASSERT_EQ(::read(fds[0], &reported, sizeof reported), sizeof reported);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+        int gen = 0;
+        while (::read(fds[0], &gen, sizeof gen) == sizeof gen) reported = gen;
+        ::close(fds[0]);
+
+        logs_.clear();
+        UserDefault* ud = UserDefault::openAt(path_);
+        EXPECT_FALSE(logged("corrupt")) << "round " << round;
+        std::vector<int> sequence;
+        for (int k = 0; k < kKeys; ++k) sequence.push_back(ud->getIntegerForKey("k" + std::to_string(k), -1));
+        double d = ud->getDoubleForKey("d", -1);
+        ASSERT_EQ(d, std::floor(d) + 0.5) << "round " << round;
+        sequence.push_back(static_cast<int>(d));
+        std::string s = ud->getStringForKey("s");
+        int sGen = std::atoi(s.c_str() + 3);
+        ASSERT_EQ(s, pattern(sGen)) << "torn string in round " << round;
+        sequence.push_back(sGen);
+
+        for (size_t i = 1; i < sequence.size(); ++i) {
+            EXPECT_LE(sequence[i], sequence[i - 1]) << "round " << round << " key " << i;
+        }
+        EXPECT_LE(sequence.front() - sequence.back(), 1) << "round " << round;
+        EXPECT_GE(sequence.back(), reported) << "a reported write was lost in round " << round;
+        EXPECT_LE(sequence.front(), reported + 1) << "round " << round;
+        nextGen = sequence.front() + 1;
+    }
+
+    UserDefault::reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+}
