@@ -1,0 +1,65 @@
+#include "engine/ui/Button.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Button* Button::create() { return createWithInit<Button>(); }
+
+bool Button::init() {
+    if (!Widget::init()) return false;
+    setTouchEnabled(true);
+    return true;
+}
+
+void Button::setImage(Node*& slot, Node* image, int z) {
+    if (image == slot) return;
+    Node* old = slot;
+    slot = nullptr;
+    if (old && old != normal_ && old != pressed_ && old != disabled_) removeChild(old, true);
+    slot = image;
+    if (image && image->getParent() != this) addChild(image, z);
+    layoutChildren();
+    onPressStateChanged();
+}
+
+void Button::setNormalImage(Node* image) {
+    setImage(normal_, image, -2);
+    if (normal_) {
+        setContentSize(normal_->getContentSize());
+        layoutChildren();
+    }
+}
+void Button::setPressedImage(Node* image) { setImage(pressed_, image, -2); }
+void Button::setDisabledImage(Node* image) { setImage(disabled_, image, -2); }
+
+Node* Button::getShownImage() const {
+    if (!isEnabled() && disabled_) return disabled_;
+    if (isEnabled() && isHighlighted() && pressed_) return pressed_;
+    return normal_;
+}
+
+void Button::onPressStateChanged() {
+    Node* shown = getShownImage();
+    for (Node* image : {normal_, pressed_, disabled_}) {
+        if (image) image->setVisible(image == shown);
+    }
+}
+
+void Button::layoutChildren() {
+    const Size& s = getContentSize();
+    for (Node* image : {normal_, pressed_, disabled_}) {
+        if (!image) continue;
+        // Centred whether or not the picture places itself by its anchor (layers do not).
+        if (image->isIgnoreAnchorPointForPosition()) {
+            const Size& is = image->getContentSize();
+            image->setPosition((s.width - is.width) / 2, (s.height - is.height) / 2);
+        } else {
+            image->setAnchorPoint(Vec2(0.5f, 0.5f));
+            image->setPosition(s.width / 2, s.height / 2);
+        }
+    }
+    if (titleNode_) titleNode_->setPosition(s.width / 2, s.height / 2);
+}
+
+}  // namespace engine
