@@ -154,9 +154,8 @@ def bake(assets, name, size, chars, chain, style):
         page_files.append((fname, width, height))
 
     sw, sh = page_files[0][1], page_files[0][2]
-    lines = [f'info face="{name}" size={size} bold=1 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
-             f'padding=0,0,0,0 spacing={PAD},{PAD}',
-             f"common lineHeight={line_height} base={base} scaleW={sw} scaleH={sh} pages={len(page_files)} packed=0"]
+    lines = [f'info face="{name}" size={size}',
+             f"common lineHeight={line_height} base={base} scaleW={sw} scaleH={sh} pages={len(page_files)}"]
     for i, (fname, _, _) in enumerate(page_files):
         lines.append(f'page id={i} file="{fname}"')
     lines.append(f"chars count={len(placed)}")

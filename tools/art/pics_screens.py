@@ -144,21 +144,21 @@ def product_row(d, w, h, hot):
     out = g(rrect(6, 4, w - 12, h - 14, 24, d.linear([(0, top), (1, bottom)]), stroke=rim, sw=3.5),
             filt=d.shadow(4, 4, 0.5))
     out += rrect(16, 10, w - 32, (h - 14) * 0.36, 14, "#ffffff", opacity=0.1)
-    out += g(rrect(w - 170, 22, 146, h - 50, (h - 50) / 2, d.linear([(0, "#9af57a"), (1, "#27b24c")]),
+    out += g(rrect(w - 170, 20, 146, h - 46, (h - 46) / 2, d.linear([(0, "#9af57a"), (1, "#27b24c")]),
                    stroke="#16702f", sw=2.5), filt=d.shadow(2, 2, 0.4))
     return out
 
 
 @picture("shopboy/buyboy1.png")
 def product_row_plain():
-    d = Doc(540, 112)
-    return d.add(product_row(d, 540, 112, False))
+    d = Doc(540, 100)
+    return d.add(product_row(d, 540, 100, False))
 
 
 @picture("shopboy/buyboy2.png")
 def product_row_hot():
-    d = Doc(540, 112)
-    return d.add(product_row(d, 540, 112, True), sparkle(30, 20, 8), sparkle(500, 92, 6))
+    d = Doc(540, 100)
+    return d.add(product_row(d, 540, 100, True), sparkle(30, 18, 8), sparkle(500, 80, 6))
 
 
 @picture("shopboy/HOT.png")
@@ -177,12 +177,12 @@ CHAOZHI = {"": None, "-cn": "超值", "-en": "Best"}
 for _suffix, _words in CHAOZHI.items():
     @picture(f"shopboy/chaozhi{_suffix}.png")
     def _cz(words=_words, fam=LANG[_suffix]):
-        d = Doc(520, 150)
-        out = g(rrect(8, 8, 504, 126, 30, d.linear([(0, "#ff9ab0"), (1, "#d8325a")]), stroke="#ffe27a", sw=4),
+        d = Doc(520, 130)
+        out = g(rrect(8, 8, 504, 108, 30, d.linear([(0, "#ff9ab0"), (1, "#d8325a")]), stroke="#ffe27a", sw=4),
                 filt=d.shadow(5, 5, 0.5))
         out += rrect(20, 16, 480, 44, 20, "#ffffff", opacity=0.22)
         from pics_menu import gift_icon
-        out += g(gift_icon(0, 0), transform="translate(70,80) scale(1.4)")
+        out += g(gift_icon(0, 0), transform="translate(70,70) scale(1.3)")
         tag = g(rrect(400, -2, 112, 44, 16, "#ffe14d", stroke="#a86400", sw=3), filt=d.shadow(2, 2, 0.4))
         if words:
             tag += text(456, 30, words, 26 if fam == FONT_CJK else 24, "#8a3a06", fam)
@@ -226,10 +226,10 @@ def coin_shop_button():
 
 @picture("logic/get_1.png")
 def daily_row():
-    d = Doc(520, 80)
-    return d.add(g(rrect(6, 4, 508, 66, 20, d.linear([(0, "#4f43ad"), (1, "#2f267d")]), stroke="#b4a6ff", sw=3),
+    d = Doc(520, 72)
+    return d.add(g(rrect(6, 4, 508, 58, 20, d.linear([(0, "#4f43ad"), (1, "#2f267d")]), stroke="#b4a6ff", sw=3),
                    filt=d.shadow(3, 3, 0.45)), rrect(16, 9, 488, 22, 11, "#ffffff", opacity=0.09),
-                 coin(d, 52, 37, 18))
+                 coin(d, 52, 33, 17))
 
 
 @picture("logic/jiangliduihao.png")
@@ -242,9 +242,10 @@ def tick():
 
 @picture("logic/jianglidi.png")
 def daily_panel():
-    d = Doc(600, 960)
-    out = panel(d, 10, 10, 580, 936, r=40)
-    out += g(ribbon(d, 60, 120, 480, 86, "gold"), opacity=1)
+    # tall enough that the title band (at 0.83 of the height) clears the first day's row
+    d = Doc(600, 1120)
+    out = panel(d, 10, 10, 580, 1096, r=40)
+    out += ribbon(d, 70, 1120 * 0.17 - 35, 460, 70, "gold")
     return d.add(out)
 
 

@@ -139,6 +139,56 @@ def title_shot(assets, out, lang):
     canvas.convert("RGB").save(out)
 
 
+def daily_shot(assets, out):
+    canvas = background(assets)
+    canvas.alpha_composite(Image.new("RGBA", (W, H), (0, 0, 0, 100)))
+    cx, cy = W / 2, H / 2
+    bg = load(assets, "logic/jianglidi.png")
+    put(canvas, bg, cx, cy)
+    caption(canvas, cx, cy - bg.height / 2 + 0.83 * bg.height, "Daily Reward", 55, outline=(122, 79, 4))
+    row = load(assets, "logic/get_1.png")
+    tick = load(assets, "logic/jiangliduihao.png")
+    for i in range(1, 8):
+        y = cy - (i - 5) * 86.4 - 50
+        put(canvas, row, cx, y)
+        caption(canvas, cx, y, f"{[2, 3, 4, 5, 6, 8, 10][i - 1]} coins", 30, outline=(42, 27, 105))
+        caption(canvas, cx - row.width / 2 + 0.92 * row.width, y, f"Day {i}", 20, outline=(42, 27, 105))
+        if i < 3:
+            put(canvas, tick, 0.73 * W, y)
+    put(canvas, load(assets, "menu/buttype1.png"), cx, cy - 345.6, 0.8)
+    caption(canvas, cx, cy - 342, "Claim", 30)
+    canvas.convert("RGB").save(out)
+
+
+def shop_shot(assets, out):
+    canvas = background(assets)
+    canvas.alpha_composite(Image.new("RGBA", (W, H), (0, 0, 0, 100)))
+    cx, cy = W / 2, H / 2
+    put(canvas, load(assets, "shopboy/shop_11.png"), cx, cy)
+    put(canvas, load(assets, "shopboy/backtomenu.png"), 0.92 * W, cy + 374.4)
+    gift = load(assets, "shopboy/chaozhi-en.png")
+    put(canvas, gift, cx, cy + 316.8)
+    caption(canvas, cx + 20, cy + 316.8 - gift.height / 2 + 0.65 * gift.height, "Gift Pack", 35, outline=(109, 15, 28))
+    caption(canvas, cx + 20, cy + 316.8 - gift.height / 2 + 0.35 * gift.height, "120 coins, one time", 25,
+            outline=(109, 15, 28))
+    for n, y in ((1, 192), (2, 86.4), (3, -19.2)):
+        row = load(assets, f"shopboy/buyboy{1 if n < 3 else 2}.png")
+        left = cx - row.width / 2
+        put(canvas, row, cx, cy + y)
+        put(canvas, load(assets, "shopboy/jinbi.png"), left + 60, cy + y)
+        caption(canvas, left + 0.42 * row.width, cy + y, f"{[12, 40, 88][n - 1]} coins", 30, outline=(42, 27, 105))
+        caption(canvas, left + row.width - 97, cy + y + 2, f"${[6, 18, 30][n - 1]}", 30, outline=(14, 77, 32))
+        if n > 1:
+            zhe = load(assets, "shopboy/zhe.png").rotate(45, expand=True, resample=Image.BICUBIC)
+            put(canvas, zhe, left + 14, cy + y + 36, 0.7)
+        if n == 3:
+            put(canvas, load(assets, "shopboy/HOT.png"), left + row.width - 10, cy + y + 40, 0.8)
+    put(canvas, load(assets, "menu/buttype1.png"), cx, cy - 268.8)
+    put(canvas, load(assets, "award/awardcoin.png"), cx - 90, cy - 268.8)
+    caption(canvas, cx + 15, cy - 264, "Free coins", 34)
+    canvas.convert("RGB").save(out)
+
+
 def main():
     assets, docs = sys.argv[1], sys.argv[2]
     os.makedirs(docs, exist_ok=True)
@@ -146,6 +196,8 @@ def main():
     panel_shot(assets, os.path.join(docs, "screenshot-panel.png"))
     title_shot(assets, os.path.join(docs, "screenshot-title-en.png"), "en")
     title_shot(assets, os.path.join(docs, "screenshot-title-cn.png"), "cn")
+    daily_shot(assets, os.path.join(docs, "screenshot-daily.png"))
+    shop_shot(assets, os.path.join(docs, "screenshot-shop.png"))
 
 
 if __name__ == "__main__":

@@ -39,9 +39,10 @@ def sequence(tmp, name, notes, gap, dur, kind="pluck", gain=-6, tail=0.4):
     return out
 
 
-def encode(wav, dst, extra=()):
+def encode(wav, dst, extra=(), peak=-4):
+    """Writes the MP3, normalised to a peak level: small UI sounds sit lower than rewards."""
     os.makedirs(os.path.dirname(dst), exist_ok=True)
-    sox(wav, "-C", "96", dst, *extra, "norm", "-4")
+    sox(wav, "-C", "96", dst, *extra, "norm", str(peak))
 
 
 def firework(tmp, name, low, high, dur, seed):
@@ -62,13 +63,13 @@ def main():
     part = os.path.join(assets, "particle")
     with tempfile.TemporaryDirectory() as tmp:
         encode(tone(tmp, "clik", 0.07, "sine", "1760", "sine", "2637", fade=(0.001, 0.06), gain=-8),
-               os.path.join(music, "clik.mp3"))
+               os.path.join(music, "clik.mp3"), peak=-9)
         encode(sequence(tmp, "selectboy", ["E5", "A5"], 0.05, 0.14, "triangle", gain=-8, tail=0.05),
-               os.path.join(music, "selectboy.mp3"))
+               os.path.join(music, "selectboy.mp3"), peak=-8)
         encode(tone(tmp, "useboy", 0.5, "sine", "600-1800", fade=(0.01, 0.35), gain=-8),
                os.path.join(music, "useboy.mp3"), ("tremolo", "24", "50", "reverb", "30"))
         encode(tone(tmp, "xiaochu", 0.14, "pluck", "C6", fade=(0.001, 0.12), gain=-5),
-               os.path.join(music, "xiaochu.mp3"), ("pitch", "200"))
+               os.path.join(music, "xiaochu.mp3"), ("pitch", "200"), peak=-7)
         encode(sequence(tmp, "good", ["C6", "E6"], 0.09, 0.35), os.path.join(music, "good.mp3"))
         encode(sequence(tmp, "cool", ["G5", "C6", "E6", "G6"], 0.06, 0.35, gain=-9),
                os.path.join(music, "cool.mp3"))
@@ -80,10 +81,10 @@ def main():
                os.path.join(music, "gameover2.mp3"), ("tremolo", "5", "20", "reverb", "40"))
         encode(sequence(tmp, "highscore", ["C5", "G5", "C6", "E6", "G6", "C7"], 0.08, 0.8, tail=0.6),
                os.path.join(music, "highscore.mp3"), ("reverb", "50"))
-        encode(sequence(tmp, "gold", ["B5", "E6"], 0.07, 0.4, "square", gain=-18, tail=0.1),
-               os.path.join(music, "gold.mp3"))
+        encode(sequence(tmp, "gold", ["B5", "E6"], 0.07, 0.4, "triangle", gain=-12, tail=0.1),
+               os.path.join(music, "gold.mp3"), peak=-6)
         encode(sequence(tmp, "ui", ["C5", "G5", "E6"], 0.12, 0.9, "sine", gain=-12, tail=0.6),
-               os.path.join(music, "ui.mp3"), ("reverb", "60"))
+               os.path.join(music, "ui.mp3"), ("reverb", "60"), peak=-8)
         for i, (low, high, dur) in enumerate(((500, 3000, 1.3), (700, 3500, 1.1), (400, 2500, 1.6)), start=1):
             encode(firework(tmp, f"fw{i}", low, high, dur, i), os.path.join(part, f"fireworks_0{i}.mp3"))
 
