@@ -173,6 +173,12 @@ Rect Director::getViewportInPixels() const {
 // --- Loop ---------------------------------------------------------------------------------------
 
 void Director::tick(float dt) {
+    if (!animating_) {
+        runPostedTasks();
+        AutoreleasePool::current().clear();
+        return;
+    }
+    deltaTime_ = dt;
     dispatchInput();
     if (!paused_) {
         scheduler_->update(dt);
