@@ -27,7 +27,7 @@ struct Counted : Node {
 };
 
 class ActionsTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         scene = runScene();
@@ -279,6 +279,26 @@ TEST_F(ActionsTest, CallbackMayRemoveOtherNodesAndStopItsOwnChain) {
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_EQ(victimCalls, 0);
     EXPECT_EQ(ownCalls, 0);
+}
+
+TEST_F(ActionsTest, ActionsRunFromACallbackStartInTheNextFrameOnEveryNode) {
+    // Whether the new action's node comes before or after the caller's, it gets no time this frame.
+    auto* before = Node::create();
+    auto* after = Node::create();
+    scene->addChild(before);
+    scene->addChild(after);
+    before->runAction(MoveBy::create(10, {0, 0}));  // gives `before` its place ahead of `node`
+    node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
+                                         before->runAction(MoveBy::create(0.05f, {3, 0}));
+                                         after->runAction(MoveBy::create(0.05f, {3, 0}));
+                                     })));
+    after->runAction(MoveBy::create(10, {0, 0}));  // and `after` its place behind
+    step(3);
+    EXPECT_EQ(before->getPosition().x, 0);
+    EXPECT_EQ(after->getPosition().x, 0);
+    step(3);
+    EXPECT_EQ(before->getPosition().x, 3);
+    EXPECT_EQ(after->getPosition().x, 3);
 }
 
 TEST_F(ActionsTest, TileFallWithEasingEndsExactlyOnTheTarget) {
