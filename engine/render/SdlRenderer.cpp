@@ -48,7 +48,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool ownsT
       designToFrame_(flipAt(height)) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A screen has no alpha: an opaque frame keeps screenshots opaque and blits fast.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) {
         log("render: cannot create a %dx%d frame: %s", width, height, SDL_GetError());
         return nullptr;
@@ -328,10 +329,11 @@ Image SdlRenderer::readPixels() {
     img.width = s->w;
     img.height = s->h;
     img.pixels.resize(size_t(s->w) * s->h);
+    const uint32_t opaque = s->format->Amask ? 0 : 0xff000000u;
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            uint32_t p = row[x];
+            uint32_t p = row[x] | opaque;
             img.pixels[size_t(y) * s->w + x] =
                 Color4B(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24));
         }
@@ -346,7 +348,7 @@ Color4B SdlRenderer::readPixel(int x, int y) {
     SDL_RenderFlush(renderer_);
     auto* row =
         reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
-    uint32_t p = row[x];
+    uint32_t p = row[x] | (target_->format->Amask ? 0 : 0xff000000u);
     return Color4B(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24));
 }
 

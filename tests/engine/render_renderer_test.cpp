@@ -13,6 +13,20 @@ namespace {
 
 constexpr Color4B kWhite{255, 255, 255, 255};
 
+// A renderer over a surface with alpha (as render textures have), so tests can see the alpha channel.
+struct AlphaTarget {
+    SDL_Surface* surface;
+    std::unique_ptr<SdlRenderer> renderer;
+    AlphaTarget(int w, int h)
+        : surface(testsupport::solidSurface(w, h, {0, 0, 0, 0})),
+          renderer(SdlRenderer::createForSurface(surface)) {}
+    ~AlphaTarget() {
+        renderer.reset();
+        SDL_FreeSurface(surface);
+    }
+    SdlRenderer* operator->() const { return renderer.get(); }
+};
+
 RefPtr<Texture2D> solidTexture(int w, int h, Color4B c) {
     return Texture2D::createWithSurface(testsupport::solidSurface(w, h, c));
 }
@@ -31,7 +45,7 @@ TEST(SdlRenderer, BlendFunctionsGiveTheExpectedColours) {
         {BlendFunc::Additive, {200, 200, 200, 255}, {200, 100, 0, 255}, {255, 255, 200, 255}},
         {BlendFunc::Opaque, {0, 0, 100, 255}, {200, 100, 0, 128}, {200, 100, 0, 128}},
     };
-    auto r = SdlRenderer::createHeadless(40, 40);
+    AlphaTarget r(40, 40);
     auto tex = solidTexture(8, 8, kWhite);
     for (const auto& c : cases) {
         for (bool textured : {false, true}) {
@@ -101,7 +115,7 @@ TEST(SdlRenderer, PlainCopyPathMatchesGeometryPixelForPixel) {
 
 // Erasing scales every channel by one minus the eraser's alpha, on the CPU for surfaces.
 TEST(SdlRenderer, EraseCutsHolesByTheErasersAlpha) {
-    auto r = SdlRenderer::createHeadless(40, 40);
+    AlphaTarget r(40, 40);
     auto opaque = solidTexture(10, 10, kWhite);
     auto half = solidTexture(10, 10, {255, 255, 255, 128});
     r->beginFrame({0, 0, 0, 191});
