@@ -23,6 +23,7 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 120;
 const Color4B kClearColor(0, 0, 0, 255);
+const char* const kDemoFolder = "tilefall-demo";
 
 void drawFrame(SdlRenderer& renderer) {
     renderer.setDesignToFrame(Director::getInstance()->getDesignToFrameTransform());
@@ -83,6 +84,15 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
 }
 
 int DesktopLoop::runHeadless(Application& app, const RunnerOptions& options) {
+    InputScript script;
+    if (!options.script.empty()) {
+        script = InputScript::load(options.script);
+        for (const std::string& e : script.errors) log("runner: script %s: %s", options.script.c_str(), e.c_str());
+    }
+    return runHeadlessScript(app, options, script);
+}
+
+int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& options, const InputScript& script) {
     // No display and no sound card needed.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Size frame = options.frameSize.value_or(defaultHeadlessFrameSize());
@@ -92,11 +102,6 @@ int DesktopLoop::runHeadless(Application& app, const RunnerOptions& options) {
         return kExitLaunchFailed;
     }
 
-    InputScript script;
-    if (!options.script.empty()) {
-        script = InputScript::load(options.script);
-        for (const std::string& e : script.errors) log("runner: script %s: %s", options.script.c_str(), e.c_str());
-    }
     int frames = kDefaultHeadlessFrames;
     if (options.frames) {
         frames = *options.frames;
@@ -148,16 +153,30 @@ int DesktopLoop::runHeadless(Application& app, const RunnerOptions& options) {
 
 int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const std::string& folder) {
     options.headless = true;
-    if (!options.frames) options.frames = 300;
-    if (options.screenshot.empty()) options.screenshot = folder + "/demo-last.png";
-    log("runner: headless demo, %d frames; screenshot in %s", *options.frames, options.screenshot.c_str());
-    return runHeadless(app, options);
+    if (!options.script.empty()) return runHeadless(app, options);
+    // A few moments of the opening, as pictures.
+    InputScript script = InputScript::parse("at 1 screenshot " + folder + "/demo-1.png\n" +
+                                            "at 3 screenshot " + folder + "/demo-2.png\n" +
+                                            "at 5 screenshot " + folder + "/demo-3.png\n");
+    if (!options.frames) options.frames = frameForTime(script.endTime(), kStep) + 1;
+    log("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
+    return runHeadlessScript(app, options, script);
+}
+
+bool DesktopLoop::hasDisplay() {
+    // SDL falls back to its offscreen driver when there is no display; that is no window to show.
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
 int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
+    if (!hasDisplay()) {
+        log("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo instead");
+        return runHeadlessDemo(app, options, kDemoFolder);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("runner: no display available (%s); running the headless demo instead", SDL_GetError());
-        return runHeadlessDemo(app, options, "tilefall-demo");
+        return runHeadlessDemo(app, options, kDemoFolder);
     }
     Size frame;
     if (options.frameSize) {
@@ -173,7 +192,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     if (!window) {
         log("runner: cannot open a window (%s); running the headless demo instead", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return runHeadlessDemo(app, options, "tilefall-demo");
+        return runHeadlessDemo(app, options, kDemoFolder);
     }
     auto renderer = SdlRenderer::createForWindow(window, true);
     if (!renderer) {
@@ -197,6 +216,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
+    int framesDrawn = 0;
     while (running) {
         SDL_Event e;
         // In the background nothing is drawn: wait for the next event instead of spinning.
@@ -232,6 +252,12 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         // A long stall (a dragged window, a breakpoint) must not fast-forward the game.
         director->tick(float(std::min(dt, 0.1)));
         drawFrame(*renderer);
+        if (options.frames && ++framesDrawn >= *options.frames) {
+            // A timed window run (smoke tests) ends the way closing the window does.
+            if (!options.screenshot.empty()) saveScreenshot(*renderer, options.screenshot);
+            app.applicationDidEnterBackground();
+            running = false;
+        }
     }
     // The game saved in the background call above; let posted work run once more.
     director->tick(0);

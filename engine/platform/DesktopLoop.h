@@ -11,6 +11,7 @@
 namespace engine {
 
 class Application;
+struct InputScript;
 
 class DesktopLoop {
 public:
@@ -25,8 +26,11 @@ public:
     // Without a display: says so and runs the headless demo instead.
     static int runWindow(Application& app, const RunnerOptions& options);
     static int runHeadless(Application& app, const RunnerOptions& options);
+    static int runHeadlessScript(Application& app, const RunnerOptions& options, const InputScript& script);
     // What runWindow falls back to: a headless run that writes a few screenshots into `folder`.
     static int runHeadlessDemo(Application& app, RunnerOptions options, const std::string& folder);
+    // Whether a window could be shown (a display server, or a video driver asked for by name).
+    static bool hasDisplay();
 };
 
 }  // namespace engine

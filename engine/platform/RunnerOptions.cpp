@@ -129,9 +129,9 @@ Window mode (default) opens a portrait window; headless mode renders into memory
   --size WxH          frame size in pixels (window default: the largest 9:16 window that
                       fits the display; headless default: 640x1136)
   --headless          no window: fixed 1/60 s steps, software rendering
-  --frames N          headless: number of frames to run (default: 120, or until the script's
-                      last command)
-  --screenshot FILE   headless: write the last frame as PNG
+  --frames N          number of frames to run (headless default: 120, or until the script's
+                      last command; in a window: close after N frames)
+  --screenshot FILE   write the last frame as PNG
   --script FILE       headless: timed input, see below
   --seed N            seed the game's random source
   --data DIR          writable directory (default: the user's data directory)

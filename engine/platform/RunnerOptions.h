@@ -16,8 +16,8 @@ struct RunnerOptions {
     bool help = false;
     bool headless = false;
     std::optional<Size> frameSize;  // --size WxH, frame pixels
-    std::optional<int> frames;      // --frames N (headless)
-    std::string screenshot;         // --screenshot FILE.png (headless, after the last frame)
+    std::optional<int> frames;      // --frames N (headless; a window closes after N)
+    std::string screenshot;         // --screenshot FILE.png (after the last frame)
     std::string script;             // --script FILE (timed input)
     std::optional<uint64_t> seed;   // --seed N
     std::string dataDir;            // --data DIR (writable directory)

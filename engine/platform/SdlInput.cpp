@@ -95,13 +95,12 @@ SdlInput::Lifecycle SdlInput::handle(const SDL_Event& e, InputQueue& queue) {
             queue.pushText(e.text.text);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 if (!background_) {
                     background_ = true;
                     return Lifecycle::EnterBackground;
                 }
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                       e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                 if (background_) {
                     background_ = false;
                     return Lifecycle::EnterForeground;
