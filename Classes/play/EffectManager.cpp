@@ -188,15 +188,18 @@ void EffectManager::showStarAddPart() {
     using namespace play::timing;
     tools::UmengUpdateNum("s1", "12连消次数");
     Sprite* star = Sprite::create("play/oneadd.png");
-    if (!star) return;
+    if (!star) {
+        // Without the picture the coin is granted at once.
+        DataController* data = DataController::getInstance();
+        data->setCoinsNum(data->getCoinsNum() + 1);
+        return;
+    }
     star->setPosition(Vec2(550, at(0, 0.97f).y));
     star->setScale(10.0f);
     addChild(star, 3);
+    ++pendingStarCoins_;
     star->runAction(Sequence::create(DelayTime::create(kStarWait), ScaleTo::create(kStarShrink, 0.3f),
-                                     FadeTo::create(kStarFade, 0), CallFunc::create([] {
-                                         DataController* data = DataController::getInstance();
-                                         data->setCoinsNum(data->getCoinsNum() + 1);
-                                     }),
+                                     FadeTo::create(kStarFade, 0), CallFunc::create([this] { grantStarCoins(1); }),
                                      CallFuncN::create([this](Node* node) { removeSelf(node); })));
 }
 
@@ -276,4 +279,22 @@ void EffectManager::endLabelPart(std::function<void()> callback) {
         FadeTo::create(kBonusFade, 0), done));
 }
 
-void EffectManager::cleanLayer() { removeAllChildren(); }
+void EffectManager::grantStarCoins(int count) {
+    if (count <= 0 || pendingStarCoins_ <= 0) return;
+    count = count < pendingStarCoins_ ? count : pendingStarCoins_;
+    pendingStarCoins_ -= count;
+    DataController* data = DataController::getInstance();
+    data->setCoinsNum(data->getCoinsNum() + count);
+}
+
+void EffectManager::cleanLayer() {
+    // A stage that ends right after a removal of twelve clears the layer before the star lands; the
+    // coin it stands for is still the player's.
+    grantStarCoins(pendingStarCoins_);
+    removeAllChildren();
+    // A praise picture removed here never reaches its own "next" step; without this the queue would
+    // stay marked as showing and no praise would appear again in this play scene. What was still
+    // queued belonged to the stage that just ended.
+    praiseQueue_.clear();
+    praiseShowing_ = false;
+}

@@ -55,7 +55,6 @@ TEST_F(EffectManagerTest, PraiseFollowsTheSizeOfTheRemoval) {
     } cases[] = {{7, {}}, {8, {"partid1.png"}}, {11, {"partid2.png"}}, {12, {"partid3.png"}}, {-1, {"partid10-en.png"}}};
     for (const Case& c : cases) {
         effects_->cleanLayer();
-        advance(3);
         effects_->fontParticle(c.removed);
         EXPECT_EQ(praisePictures(), c.pictures) << c.removed << " tiles";
     }
@@ -69,6 +68,17 @@ TEST_F(EffectManagerTest, TwelveTilesEarnACoinAfterTheStar) {
     advance(0.1);
     EXPECT_EQ(coins(), 5);
     effects_->fontParticle(11);
+    advance(2);
+    EXPECT_EQ(coins(), 5);
+}
+
+// The end of a stage can clear the layer while the star is still on its way; the coin is not lost.
+TEST_F(EffectManagerTest, ClearingTheLayerGrantsTheStarCoinOnce) {
+    setCoins(4);
+    effects_->fontParticle(12);
+    advance(0.5);
+    effects_->cleanLayer();
+    EXPECT_EQ(coins(), 5);
     advance(2);
     EXPECT_EQ(coins(), 5);
 }
@@ -92,6 +102,18 @@ TEST_F(EffectManagerTest, PraiseQueuesWithoutOverlap) {
     Node* mark = effects_->getChildren().back();
     EXPECT_NEAR(mark->getPosition().x, 0.88f * size.width, 0.5f);
     EXPECT_NEAR(mark->getPosition().y, 0.82f * size.height, 0.5f);
+}
+
+// The layer is cleared at the end of a stage, often while a praise is still on screen.
+TEST_F(EffectManagerTest, PraiseShowsAgainAfterTheLayerWasClearedMidway) {
+    effects_->fontParticle(12);
+    effects_->fontParticle(9);
+    advance(0.8);
+    effects_->cleanLayer();
+    EXPECT_FALSE(effects_->isPraiseShowing());
+    EXPECT_TRUE(effects_->praiseQueue().empty());
+    effects_->fontParticle(8);
+    EXPECT_EQ(praisePictures(), std::vector<std::string>{"partid1.png"});
 }
 
 TEST_F(EffectManagerTest, ChinesePicksTheChineseTargetPicture) {
