@@ -4,6 +4,7 @@
 
 #include "DataManager/DataController.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/label/Label.h"
 #include "engine/platform/Language.h"
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 void PlaySceneTest::SetUp() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     HeadlessTest::SetUp();
+    engine::setLogToStderr(false);
     dir_ = fs::temp_directory_path() /
            ("tilefall-play-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
@@ -51,6 +53,7 @@ void PlaySceneTest::TearDown() {
     HostLinks::reset();
     engine::SpriteFrameCache::reset();
     HeadlessTest::TearDown();
+    engine::setLogToStderr(true);
     engine::UserDefault::reset();
     fs::remove_all(dir_);
 }
