@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,48 +24,13 @@ extern int ipadAdaptation;
 
 namespace {
 
-using Tiles = std::map<std::pair<int, int>, int>;
+using Tiles = PlaySceneTest::Tiles;
 
 UserDefault* store() { return UserDefault::getInstance(); }
 
-Vec2 cellCentre(int x, int y) { return {ipadAdaptation + (x + 0.5f) * 64, (y + 0.5f) * 64 + 100}; }
-
 class ChessBoardTest : public PlaySceneTest {
 protected:
-    // A saved game to continue: the stage, its score and the board (every other cell empty).
-    void saveGame(int stage, int score, const Tiles& tiles) {
-        std::string data;
-        for (int y = 0; y < 10; ++y) {
-            for (int x = 0; x < 10; ++x) {
-                auto it = tiles.find({x, y});
-                data += std::to_string(it == tiles.end() ? 0 : it->second) + ",";
-            }
-        }
-        store()->setStringForKey("chessdata", data);
-        store()->setIntegerForKey("guan", stage);
-        store()->setIntegerForKey("Score", score);
-        store()->setIntegerForKey("lastScore", score);
-    }
-
-    ChessBoard* continueGame(int stage, int score, const Tiles& tiles) {
-        saveGame(stage, score, tiles);
-        DataController::getInstance()->setTouchMode(false);
-        ChessBoard* board = startPlay(ChessBoard::kContinue);
-        EXPECT_TRUE(waitUntilUnlocked());
-        return board;
-    }
-
     std::string bar(int tag) { return labelText(BoardTopBar::getInstance(), tag); }
-
-    // Steps until `done` holds, at most `seconds`.
-    template <class Done>
-    bool runUntil(Done done, double seconds) {
-        for (int i = 0; i < framesFor(seconds); ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
-    }
 };
 
 TEST_F(ChessBoardTest, GridPointsUseFloorSoTouchesBesideTheBoardSelectNothing) {
