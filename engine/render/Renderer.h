@@ -25,11 +25,21 @@ enum class BlendFunc : uint8_t {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws indexed triangles; texture may be null for flat colour.
     virtual void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount, BlendFunc blend) = 0;
+
+    // Starts a frame by filling the whole target with a colour; endFrame shows it (windows).
+    virtual void beginFrame(Color4B clearColor) {}
+    virtual void endFrame() {}
+
+    // Two triangles over four corners given in the order bottom-left, bottom-right, top-right, top-left.
+    void drawQuad(const Texture2D* texture, const Vertex corners[4], BlendFunc blend) {
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        drawTriangles(texture, corners, 4, kQuad, 6, blend);
+    }
 };
 
 }  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// The renderer over SDL2: the accelerated SDL renderer of a window, or SDL's software renderer into a
+// surface when headless (byte-for-byte deterministic, which screenshot tests rely on). Render textures
+// also draw through a software instance over their own surface.
+//
+// Axis-aligned quads of one colour go through a plain copy; everything else through SDL_RenderGeometry.
+// The erase blend is composed by SDL on accelerated renderers; on surfaces (where SDL refuses custom
+// blend modes) it is computed on the CPU with the same formula, so both give the same pixels.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+// Pixels read back from a frame, top row first.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Color4B> pixels;
+    Color4B at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+class SdlRenderer : public Renderer {
+  public:
+    // A software renderer over a surface of its own (headless frames).
+    static std::unique_ptr<SdlRenderer> createHeadless(int width, int height);
+    // A software renderer over a 32-bit ARGB surface the caller keeps alive (render textures).
+    static std::unique_ptr<SdlRenderer> createForSurface(SDL_Surface* surface);
+    // The accelerated renderer of a window; falls back to SDL's software one.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Design points to frame pixels (y down). Default: one point per pixel, y flipped at frame height.
+    void setDesignToFrame(const AffineTransform& t) { designToFrame_ = t; }
+    const AffineTransform& getDesignToFrame() const { return designToFrame_; }
+    int getFrameWidth() const { return width_; }
+    int getFrameHeight() const { return height_; }
+    bool isSoftware() const { return target_ != nullptr; }
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+    void beginFrame(Color4B clearColor) override;
+    void endFrame() override;
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendFunc blend) override;
+
+    // Read-back for tests and screenshots.
+    Image readPixels();
+    Color4B readPixel(int x, int y);
+    bool savePNG(const std::string& path);
+
+    struct Stats {
+        int copies = 0;    // quads drawn by the plain-copy path
+        int geometry = 0;  // draws through SDL_RenderGeometry
+        int erases = 0;    // erase draws
+    };
+    const Stats& getStats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+  private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool ownsTarget, int width, int height);
+    enum class QuadKind { Copied, AxisAligned, Other };
+    QuadKind tryPlainCopy(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                          const int* indices, int indexCount, BlendFunc blend);
+    void eraseOnSurface(const Texture2D* texture, const int* indices, int indexCount);
+    SDL_Surface* captureSurface();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // software renderers only
+    bool ownsTarget_ = false;
+    int width_ = 0, height_ = 0;
+    AffineTransform designToFrame_;
+    Stats stats_;
+    std::vector<SDL_Vertex> sdlVertices_;
+    std::vector<int> fan_;
+    // Scratch for CPU erasing: the erasing shape's coverage is drawn here first.
+    SDL_Surface* scratch_ = nullptr;
+    SDL_Renderer* scratchRenderer_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/render/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Every live texture, so a renderer being destroyed can take its device textures back first.
+std::unordered_set<Texture2D*>& liveTextures() {
+    static std::unordered_set<Texture2D*> set;
+    return set;
+}
+
+}  // namespace
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    auto* t = new Texture2D();
+    if (!t->init(surface, "")) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        log("render: cannot load image %s: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    auto* t = new Texture2D();
+    if (!t->init(loaded, path)) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createEmpty(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0);
+    return createWithSurface(s);
+}
+
+bool Texture2D::init(SDL_Surface* surface, std::string path) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) {
+            log("render: cannot convert image %s: %s", path.c_str(), SDL_GetError());
+            return false;
+        }
+        surface = converted;
+    }
+    surface_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    path_ = std::move(path);
+    liveTextures().insert(this);
+    return true;
+}
+
+Texture2D::~Texture2D() {
+    for (auto& d : device_) SDL_DestroyTexture(d.texture);
+    liveTextures().erase(this);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Color4B Texture2D::getPixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    return Color4B(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24));
+}
+
+void Texture2D::setNearest(bool nearest) {
+    nearest_ = nearest;
+    for (auto& d : device_)
+        SDL_SetTextureScaleMode(d.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer) const {
+    if (!surface_) return nullptr;
+    for (auto& d : device_) {
+        if (d.renderer != renderer) continue;
+        if (d.version != version_) {
+            SDL_UpdateTexture(d.texture, nullptr, surface_->pixels, surface_->pitch);
+            d.version = version_;
+        }
+        return d.texture;
+    }
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    if (!tex) {
+        log("render: cannot create a device texture: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(tex, nullptr, surface_->pixels, surface_->pitch);
+    SDL_SetTextureScaleMode(tex, nearest_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    device_.push_back({renderer, tex, version_});
+    return tex;
+}
+
+void Texture2D::forgetRenderer(SDL_Renderer* renderer) {
+    for (Texture2D* t : liveTextures()) {
+        auto& dev = t->device_;
+        for (auto& d : dev)
+            if (d.renderer == renderer) SDL_DestroyTexture(d.texture);
+        dev.erase(std::remove_if(dev.begin(), dev.end(), [&](auto& d) { return d.renderer == renderer; }),
+                  dev.end());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "support/RenderFixtures.h"
+
+using namespace engine;
+using testsupport::rectQuad;
+
+namespace {
+
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+// A renderer over a surface with alpha (as render textures have), so tests can see the alpha channel.
+struct AlphaTarget {
+    SDL_Surface* surface;
+    std::unique_ptr<SdlRenderer> renderer;
+    AlphaTarget(int w, int h)
+        : surface(testsupport::solidSurface(w, h, {0, 0, 0, 0})),
+          renderer(SdlRenderer::createForSurface(surface)) {}
+    ~AlphaTarget() {
+        renderer.reset();
+        SDL_FreeSurface(surface);
+    }
+    SdlRenderer* operator->() const { return renderer.get(); }
+};
+
+RefPtr<Texture2D> solidTexture(int w, int h, Color4B c) {
+    return Texture2D::createWithSurface(testsupport::solidSurface(w, h, c));
+}
+
+}  // namespace
+
+// Blending of one source over one backdrop, through both the fill/copy path and the geometry path.
+TEST(SdlRenderer, BlendFunctionsGiveTheExpectedColours) {
+    struct Case {
+        BlendFunc blend;
+        Color4B backdrop, source, expected;
+    } cases[] = {
+        {BlendFunc::Normal, {0, 0, 255, 255}, {255, 0, 0, 128}, {128, 0, 127, 255}},
+        {BlendFunc::Normal, {10, 20, 30, 255}, {200, 100, 50, 255}, {200, 100, 50, 255}},
+        {BlendFunc::Additive, {0, 0, 100, 255}, {200, 100, 0, 128}, {100, 50, 100, 255}},
+        {BlendFunc::Additive, {200, 200, 200, 255}, {200, 100, 0, 255}, {255, 255, 200, 255}},
+        {BlendFunc::Opaque, {0, 0, 100, 255}, {200, 100, 0, 128}, {200, 100, 0, 128}},
+    };
+    AlphaTarget r(40, 40);
+    auto tex = solidTexture(8, 8, kWhite);
+    for (const auto& c : cases) {
+        for (bool textured : {false, true}) {
+            for (bool rotated : {false, true}) {
+                r->beginFrame(c.backdrop);
+                Vertex q[4];
+                rectQuad(q, Rect(10, 10, 20, 20), c.source);
+                if (rotated) {  // a diamond covering the centre forces the geometry path
+                    q[0].position = {20, 5}, q[1].position = {35, 20}, q[2].position = {20, 35},
+                    q[3].position = {5, 20};
+                }
+                r->drawQuad(textured ? tex.get() : nullptr, q, c.blend);
+                SCOPED_TRACE(::testing::Message() << "blend " << int(c.blend) << " textured " << textured
+                                                  << " rotated " << rotated);
+                EXPECT_COLOR_NEAR(r->readPixel(20, 20), c.expected, 2);
+                EXPECT_COLOR_NEAR(r->readPixel(2, 2), c.backdrop, 0);
+            }
+        }
+    }
+}
+
+// Axis-aligned one-colour quads are copies, and a copy gives exactly the pixels of rasterising.
+TEST(SdlRenderer, PlainCopyPathMatchesGeometryPixelForPixel) {
+    SDL_Surface* s = testsupport::solidSurface(16, 8, {255, 0, 0, 255});
+    SDL_Rect right{8, 0, 8, 8};
+    SDL_FillRect(s, &right, 0x8000ff00);  // right half half-transparent green
+    RefPtr<Texture2D> tex = Texture2D::createWithSurface(s);
+    auto a = SdlRenderer::createHeadless(64, 64), b = SdlRenderer::createHeadless(64, 64);
+    struct Case {
+        Rect rect;
+        Color4B tint;
+        bool flipX;
+    } cases[] = {{{10, 20, 16, 8}, kWhite, false}, {{3, 40, 16, 8}, {255, 255, 255, 100}, true}};
+    for (const auto& c : cases) {
+        for (auto* r : {a.get(), b.get()}) r->beginFrame({0, 0, 40, 255});
+        Vertex q[4];
+        rectQuad(q, c.rect, c.tint);
+        if (c.flipX)
+            for (auto& v : q) v.uv.x = 1 - v.uv.x;
+        a->resetStats();
+        a->drawQuad(tex.get(), q, BlendFunc::Normal);
+        EXPECT_EQ(a->getStats().copies, 1);
+        // The same quad as six separate vertices cannot take the copy.
+        Vertex six[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+        int idx[6] = {0, 1, 2, 3, 4, 5};
+        b->resetStats();
+        b->drawTriangles(tex.get(), six, 6, idx, 6, BlendFunc::Normal);
+        EXPECT_EQ(b->getStats().geometry, 1);
+        // Same coverage; colours equal up to the blitter's rounding, except that the rasteriser may
+        // sample the texel seam one pixel late.
+        Image ia = a->readPixels(), ib = b->readPixels();
+        const int seam = int(c.rect.getMidX());
+        int differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Color4B pa = ia.at(x, y), pb = ib.at(x, y);
+                bool covered = !(pa == Color4B{0, 0, 40, 255}), coveredB = !(pb == Color4B{0, 0, 40, 255});
+                if (covered != coveredB || (std::abs(x - seam) > 1 && !testsupport::closeTo(pa, pb, 3)))
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        // Design y is up: the quad's top edge (y = 28 for the first case) is frame row 64 - 28.
+        Color4B leftHalf = a->readPixel(int(c.rect.getMinX()) + 2, 64 - int(c.rect.getMidY()));
+        EXPECT_EQ(leftHalf.r > 100, !c.flipX) << testsupport::describe(leftHalf);
+    }
+}
+
+// Erasing scales every channel by one minus the eraser's alpha, on the CPU for surfaces.
+TEST(SdlRenderer, EraseCutsHolesByTheErasersAlpha) {
+    AlphaTarget r(40, 40);
+    auto opaque = solidTexture(10, 10, kWhite);
+    auto half = solidTexture(10, 10, {255, 255, 255, 128});
+    r->beginFrame({0, 0, 0, 191});
+    Vertex q[4];
+    rectQuad(q, Rect(0, 0, 10, 10), kWhite);
+    r->drawQuad(opaque.get(), q, BlendFunc::Erase);
+    rectQuad(q, Rect(20, 20, 10, 10), kWhite);
+    r->drawQuad(half.get(), q, BlendFunc::Erase);
+    EXPECT_EQ(r->getStats().erases, 2);
+    EXPECT_COLOR_NEAR(r->readPixel(5, 35), (Color4B{0, 0, 0, 0}), 0);
+    EXPECT_COLOR_NEAR(r->readPixel(25, 15), (Color4B{0, 0, 0, 95}), 1);
+    EXPECT_COLOR_NEAR(r->readPixel(15, 25), (Color4B{0, 0, 0, 191}), 0);
+}
+
+// A rotated, scaled triangle pair covers exactly where its corners say.
+TEST(SdlRenderer, RotatedQuadCoversItsTransformedArea) {
+    auto r = SdlRenderer::createHeadless(100, 100);
+    r->beginFrame({0, 0, 0, 255});
+    // 40×10 bar centred on (50, 50), turned by 90 degrees: 10 wide, 40 tall.
+    Vertex q[4];
+    rectQuad(q, Rect(-20, -5, 40, 10), {0, 255, 0, 255});
+    for (auto& v : q) v.position = Vec2(50 - v.position.y, 50 + v.position.x);
+    r->drawQuad(nullptr, q, BlendFunc::Normal);
+    EXPECT_EQ(r->getStats().copies, 1);  // still axis-aligned: a fill
+    EXPECT_EQ(r->readPixel(50, 32).g, 255);
+    EXPECT_EQ(r->readPixel(50, 68).g, 255);
+    EXPECT_EQ(r->readPixel(58, 50).g, 0);
+    // 45 degrees: a diamond, drawn as geometry.
+    r->beginFrame({0, 0, 0, 255});
+    rectQuad(q, Rect(-10, -10, 20, 20), {0, 255, 0, 255});
+    const float c = std::cos(float(M_PI) / 4), s = std::sin(float(M_PI) / 4);
+    for (auto& v : q)
+        v.position = Vec2(50 + c * v.position.x - s * v.position.y, 50 + s * v.position.x + c * v.position.y);
+    r->drawQuad(nullptr, q, BlendFunc::Normal);
+    EXPECT_EQ(r->getStats().geometry, 1);
+    EXPECT_EQ(r->readPixel(50, 50 - 13).g, 255);   // along the vertical diagonal (half-diagonal 14.1)
+    EXPECT_EQ(r->readPixel(50 + 9, 50 - 9).g, 0);  // the corner of the unturned square
+}
+
+TEST(SdlRenderer, SavesAndReloadsAScreenshot) {
+    auto dir = testsupport::freshTempDir("render");
+    auto r = SdlRenderer::createHeadless(8, 8);
+    r->beginFrame({10, 200, 30, 255});
+    ASSERT_TRUE(r->savePNG((dir / "shot.png").string()));
+    RefPtr<Texture2D> back = Texture2D::createWithFile((dir / "shot.png").string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getPixel(3, 3), (Color4B{10, 200, 30, 255}));
+    EXPECT_FALSE(Texture2D::createWithFile((dir / "missing.png").string()));
+}
