@@ -183,8 +183,8 @@ void TextField::refresh() {
 void TextField::notify(EventType type) {
     if (!callback_) return;
     RefPtr<TextField> keep(this);
-    Callback callback = callback_;
-    callback(this, type);
+    std::shared_ptr<Callback> callback = callback_;
+    (*callback)(this, type);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // does not fire while the player types. Empty, it shows the placeholder in the placeholder colour.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/ui/Widget.h"
@@ -43,7 +44,9 @@ public:
     void attachWithIME();
     void detachWithIME();
     bool isAttached() const { return attached_; }
-    void addEventListener(Callback callback) { callback_ = std::move(callback); }
+    void addEventListener(Callback callback) {
+        callback_ = callback ? std::make_shared<Callback>(std::move(callback)) : nullptr;
+    }
 
     // The label showing the text or the placeholder.
     Label* getRenderer() const { return label_; }
@@ -71,7 +74,7 @@ private:
     bool fixedSize_ = false;
     Label* label_ = nullptr;  // child
     Node* labelNode_ = nullptr;
-    Callback callback_;
+    std::shared_ptr<Callback> callback_;
 };
 
 }  // namespace engine

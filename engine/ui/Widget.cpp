@@ -76,8 +76,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 
 void Widget::emit(TouchEventType type) {
     if (touchCallback_) {
-        TouchCallback callback = touchCallback_;
-        callback(this, type);
+        std::shared_ptr<TouchCallback> callback = touchCallback_;
+        (*callback)(this, type);
     }
 }
 
@@ -128,8 +128,8 @@ void Widget::onTouchEnded(Touch* touch) {
     if (inside) {
         emit(TouchEventType::Ended);
         if (clickCallback_ && enabled_) {
-            ClickCallback callback = clickCallback_;
-            callback(this);
+            std::shared_ptr<ClickCallback> callback = clickCallback_;
+            (*callback)(this);
         }
     } else {
         emit(TouchEventType::Canceled);

@@ -6,6 +6,7 @@
 // drags further than a few points hands the touch to the scroll view, so lists of buttons scroll.
 
 #include <functional>
+#include <memory>
 
 #include "engine/scene/Node.h"
 
@@ -36,8 +37,12 @@ public:
     bool isHighlighted() const { return highlighted_; }
     void setSwallowTouches(bool swallow);
 
-    void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
-    void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
+    void addTouchEventListener(TouchCallback callback) {
+        touchCallback_ = callback ? std::make_shared<TouchCallback>(std::move(callback)) : nullptr;
+    }
+    void addClickEventListener(ClickCallback callback) {
+        clickCallback_ = callback ? std::make_shared<ClickCallback>(std::move(callback)) : nullptr;
+    }
 
     // Whether the world point lies inside the content rectangle (and inside every enclosing scroll view).
     virtual bool hitTest(const Vec2& worldPoint) const;
@@ -61,8 +66,9 @@ private:
     bool forwarding_ = false;  // the touch now belongs to the scroll parent
     EventListenerTouchOneByOne* listener_ = nullptr;  // registered while touch is enabled
     bool swallow_ = true;
-    TouchCallback touchCallback_;
-    ClickCallback clickCallback_;
+    // Shared so a handler that replaces itself keeps running, and its captured state persists.
+    std::shared_ptr<TouchCallback> touchCallback_;
+    std::shared_ptr<ClickCallback> clickCallback_;
 };
 
 }  // namespace engine
