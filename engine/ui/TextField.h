@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTextInput.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
 
-class EventListenerKeyboard;
-class EventListenerTextInput;
 class Label;
 
 class TextField : public Widget {
@@ -52,6 +52,8 @@ public:
     Label* getRenderer() const { return label_; }
     // With a size set the field keeps it (the label is centred in it); without, it follows the label.
     void setContentSize(const Size& size) override;
+    void onEnter() override;
+    void onExit() override;
 
 protected:
     bool onTouchBegan(Touch* touch) override;
@@ -72,6 +74,8 @@ private:
     int maxLength_ = 0;
     bool attached_ = false;
     bool fixedSize_ = false;
+    RefPtr<EventListenerTextInput> textListener_;  // registered again on entering after a clean-up
+    RefPtr<EventListenerKeyboard> keyListener_;
     Label* label_ = nullptr;  // child
     Node* labelNode_ = nullptr;
     std::shared_ptr<Callback> callback_;

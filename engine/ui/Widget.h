@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class ScrollView;
 class Touch;
 
@@ -49,6 +49,8 @@ public:
     // The nearest enclosing scroll view, or null.
     ScrollView* getScrollParent() const;
 
+    void onEnter() override;
+
 protected:
     virtual bool onTouchBegan(Touch* touch);
     virtual void onTouchMoved(Touch* touch);
@@ -64,7 +66,8 @@ private:
     bool enabled_ = true;
     bool highlighted_ = false;
     bool forwarding_ = false;  // the touch now belongs to the scroll parent
-    EventListenerTouchOneByOne* listener_ = nullptr;  // registered while touch is enabled
+    // Registered while touch is enabled; registered again on entering after a clean-up dropped it.
+    RefPtr<EventListenerTouchOneByOne> listener_;
     bool swallow_ = true;
     // Shared so a handler that replaces itself keeps running, and its captured state persists.
     std::shared_ptr<TouchCallback> touchCallback_;
