@@ -46,6 +46,7 @@ bool TextField::init() {
         if (attached_) insert(utf8);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(text, this);
+    textListener_ = text;
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [this](KeyCode key, Event* event) {
         if (!attached_) return;
@@ -62,8 +63,25 @@ bool TextField::init() {
         if (attached_ && key == KeyCode::Backspace) event->stopPropagation();
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    keyListener_ = keys;
     refresh();
     return true;
+}
+
+void TextField::onEnter() {
+    Widget::onEnter();
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (textListener_ && !textListener_->isRegistered()) {
+        dispatcher->addEventListenerWithSceneGraphPriority(textListener_, this);
+    }
+    if (keyListener_ && !keyListener_->isRegistered()) {
+        dispatcher->addEventListenerWithSceneGraphPriority(keyListener_, this);
+    }
+}
+
+void TextField::onExit() {
+    detachWithIME();
+    Widget::onExit();
 }
 
 void TextField::setContentSize(const Size& size) {
@@ -183,8 +201,8 @@ void TextField::refresh() {
 void TextField::notify(EventType type) {
     if (!callback_) return;
     RefPtr<TextField> keep(this);
-    Callback callback = callback_;
-    callback(this, type);
+    std::shared_ptr<Callback> callback = callback_;
+    (*callback)(this, type);
 }
 
 }  // namespace engine

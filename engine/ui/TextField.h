@@ -5,14 +5,15 @@
 // does not fire while the player types. Empty, it shows the placeholder in the placeholder colour.
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTextInput.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
 
-class EventListenerKeyboard;
-class EventListenerTextInput;
 class Label;
 
 class TextField : public Widget {
@@ -43,12 +44,16 @@ public:
     void attachWithIME();
     void detachWithIME();
     bool isAttached() const { return attached_; }
-    void addEventListener(Callback callback) { callback_ = std::move(callback); }
+    void addEventListener(Callback callback) {
+        callback_ = callback ? std::make_shared<Callback>(std::move(callback)) : nullptr;
+    }
 
     // The label showing the text or the placeholder.
     Label* getRenderer() const { return label_; }
     // With a size set the field keeps it (the label is centred in it); without, it follows the label.
     void setContentSize(const Size& size) override;
+    void onEnter() override;
+    void onExit() override;
 
 protected:
     bool onTouchBegan(Touch* touch) override;
@@ -69,9 +74,11 @@ private:
     int maxLength_ = 0;
     bool attached_ = false;
     bool fixedSize_ = false;
+    RefPtr<EventListenerTextInput> textListener_;  // registered again on entering after a clean-up
+    RefPtr<EventListenerKeyboard> keyListener_;
     Label* label_ = nullptr;  // child
     Node* labelNode_ = nullptr;
-    Callback callback_;
+    std::shared_ptr<Callback> callback_;
 };
 
 }  // namespace engine

@@ -95,6 +95,20 @@ TEST_F(ButtonTest, ClickHandlerMayRemoveTheButton) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(ButtonTest, ButtonMovedToAnotherParentStillClicks) {
+    Button* b = makeButton();
+    RefPtr<Button> keep(b);
+    b->removeFromParent();  // with clean-up, which drops the node's listeners
+    Node* panel = Node::create();
+    scene->addChild(panel);
+    panel->addChild(b);
+    tap({200, 300});
+    EXPECT_EQ(clicks, 1);
+    b->setTouchEnabled(false);
+    tap({200, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTest, TitleIsACentredLabelChild) {
     Button* b = makeButton();
     b->setTitleFontSize(30);
