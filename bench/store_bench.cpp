@@ -11,7 +11,8 @@
 namespace {
 
 std::filesystem::path benchDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("tilefall-store-bench-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tilefall-store-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -24,7 +25,11 @@ void BM_StoreWriteInteger(benchmark::State& state) {
     engine::UserDefault::reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StoreWriteInteger)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreWriteInteger)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The saved board: a 300-character string written at every save.
 void BM_StoreWriteBoardString(benchmark::State& state) {
@@ -40,7 +45,11 @@ void BM_StoreWriteBoardString(benchmark::State& state) {
     engine::UserDefault::reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StoreWriteBoardString)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreWriteBoardString)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_StoreReadBool(benchmark::State& state) {
     auto dir = benchDir();
@@ -50,6 +59,10 @@ void BM_StoreReadBool(benchmark::State& state) {
     engine::UserDefault::reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StoreReadBool)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreReadBool)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -132,14 +132,18 @@ void ActionManager::compact() {
 
 void ActionManager::update(float dt) {
     updating_ = true;
+    // Actions run during the pass, on any target, wait for the next frame.
     const size_t entryCount = entries_.size();
+    passCounts_.resize(entryCount);
+    for (size_t i = 0; i < entryCount; ++i) passCounts_[i] = entries_[i]->actions.size();
     for (size_t i = 0; i < entryCount; ++i) {
         Entry* e = entries_[i].get();
         // A target destroyed earlier in this pass leaves only empty slots; never touch it.
-        if (e->paused || std::none_of(e->actions.begin(), e->actions.end(), [](auto& a) { return a.get() != nullptr; }))
+        if (e->paused ||
+            std::none_of(e->actions.begin(), e->actions.end(), [](auto& a) { return a.get() != nullptr; }))
             continue;
         RefPtr<Node> keep(e->target);
-        const size_t actionCount = e->actions.size();
+        const size_t actionCount = passCounts_[i];
         for (size_t j = 0; j < actionCount && !e->paused; ++j) {
             Action* raw = e->actions[j].get();
             if (!raw) continue;

@@ -51,6 +51,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
+    std::vector<size_t> passCounts_;  // actions per entry when the current pass began
     bool updating_ = false;
     bool needsCompact_ = false;
 };

@@ -1,6 +1,7 @@
+#include "engine/actions/InstantActions.h"
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -8,7 +9,9 @@ namespace engine {
 
 DelayTime* DelayTime::create(float duration) { return createWithInit<DelayTime>(duration); }
 
-CallFunc* CallFunc::create(std::function<void()> callback) { return createWithInit<CallFunc>(std::move(callback)); }
+CallFunc* CallFunc::create(std::function<void()> callback) {
+    return createWithInit<CallFunc>(std::move(callback));
+}
 
 bool CallFunc::init(std::function<void()> callback) {
     callback_ = std::move(callback);

@@ -34,7 +34,9 @@ void MoveBy::update(float t) {
     previous_ = next;
 }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return createWithInit<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return createWithInit<MoveTo>(duration, position);
+}
 
 bool MoveTo::init(float duration, const Vec2& position) {
     end_ = position;
@@ -123,7 +125,9 @@ FadeOut* FadeOut::create(float duration) { return createWithInit<FadeOut>(durati
 
 // --- Rotate -------------------------------------------------------------------------------------
 
-RotateTo* RotateTo::create(float duration, float degrees) { return createWithInit<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createWithInit<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     to_ = degrees;
@@ -146,7 +150,9 @@ void RotateTo::update(float t) {
     target_->setRotation(t == 1 ? end_ : start_ + (end_ - start_) * t);
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) { return createWithInit<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return createWithInit<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     by_ = degrees;

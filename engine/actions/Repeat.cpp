@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return createWithInit<Repeat>(action, times); }
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return createWithInit<Repeat>(action, times);
+}
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action) return false;
@@ -76,7 +78,8 @@ void RepeatForever::step(float dt) {
     Node* target = target_;
     inner_->stop();
     inner_->startWithTarget(target);
-    if (inner_->getDuration() > 0 && over > ActionInterval::kTimeEpsilon) inner_->step(static_cast<float>(over));
+    if (inner_->getDuration() > 0 && over > ActionInterval::kTimeEpsilon)
+        inner_->step(static_cast<float>(over));
 }
 
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }

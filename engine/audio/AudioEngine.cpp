@@ -58,7 +58,8 @@ AudioEngine::AudioEngine() {
         }
         ownsSubsystem_ = true;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) log("AudioEngine: MP3 decoder unavailable: %s", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        log("AudioEngine: MP3 decoder unavailable: %s", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AudioEngine: no audio device (%s); sounds are recorded, not played", Mix_GetError());
         return;
@@ -170,7 +171,9 @@ int AudioEngine::startOnChannel(Mix_Chunk* chunk, bool loop) {
     return -1;
 }
 
-void AudioEngine::applyVolume(const Effect& e) const { Mix_Volume(e.channel, mixVolume(e.gain * effectsVolume_)); }
+void AudioEngine::applyVolume(const Effect& e) const {
+    Mix_Volume(e.channel, mixVolume(e.gain * effectsVolume_));
+}
 
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (!deviceOpen_) {
@@ -190,6 +193,7 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
         log("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return kInvalidId;
     }
+    Mix_Resume(channel);  // a reused channel must not inherit a pause
     int id = nextId_++;
     Effect e;
     e.channel = channel;
@@ -355,7 +359,7 @@ bool AudioEngine::willPlayBackgroundMusic() const { return !musicPath_.empty(); 
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
     if (musicState_ != MusicState::Playing) return false;
-    return !deviceOpen_ || Mix_PlayingMusic();
+    return !deviceOpen_ || (Mix_PlayingMusic() && !Mix_PausedMusic());
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {

@@ -23,7 +23,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     static constexpr int kInvalidId = -1;
 
     static AudioEngine* getInstance();
@@ -79,7 +79,7 @@ public:
     // Whether sound actually reaches an audio device (false: record only).
     bool hasDevice() const { return deviceOpen_; }
 
-private:
+  private:
     AudioEngine();
     struct Effect {
         int channel = -1;

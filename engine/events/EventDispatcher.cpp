@@ -157,6 +157,15 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     RefPtr<Touch> touch(event.getTouch());
     const int id = touch->getID();
     const auto phase = event.getPhase();
+    // Ids are reused (the mouse is always 0): a claim that outlived its touch, e.g. on a node that
+    // stopped running before the end arrived, must not catch the next touch with that id.
+    auto forgetEverywhere = [&] {
+        for (auto& l : listeners_) {
+            if (l->type_ != EventListener::Type::TouchOneByOne) continue;
+            std::erase(static_cast<EventListenerTouchOneByOne*>(l.get())->claimed_, id);
+        }
+    };
+    if (phase == EventTouch::Phase::Began) forgetEverywhere();
     for (auto& l : ordered(EventListener::Type::TouchOneByOne, nullptr)) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(l.get());
         // An earlier handler may have removed this listener or stopped its node.
@@ -187,6 +196,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
         }
         if (listener->swallow_ || event.isStopped()) break;
     }
+    if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) forgetEverywhere();
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {

@@ -15,7 +15,8 @@ inline constexpr const char* kEventRendererRecreated = "event_renderer_recreated
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     EventListenerCustom() : EventListener(Type::Custom) {}
     bool init(const std::string& eventName, std::function<void(EventCustom*)> callback);
 

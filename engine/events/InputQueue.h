@@ -26,15 +26,19 @@ public:
     void pushTouchBegan(int id, Vec2 framePixel) { push(touch(Item::Kind::TouchBegan, id, framePixel)); }
     void pushTouchMoved(int id, Vec2 framePixel) { push(touch(Item::Kind::TouchMoved, id, framePixel)); }
     void pushTouchEnded(int id, Vec2 framePixel) { push(touch(Item::Kind::TouchEnded, id, framePixel)); }
-    void pushTouchCancelled(int id, Vec2 framePixel) { push(touch(Item::Kind::TouchCancelled, id, framePixel)); }
+    void pushTouchCancelled(int id, Vec2 framePixel) {
+        push(touch(Item::Kind::TouchCancelled, id, framePixel));
+    }
     void pushKeyPressed(KeyCode key) { push(keyItem(Item::Kind::KeyPressed, key)); }
     void pushKeyReleased(KeyCode key) { push(keyItem(Item::Kind::KeyReleased, key)); }
-    void pushText(std::string utf8) { {
-        Item item;
-        item.kind = Item::Kind::Text;
-        item.text = std::move(utf8);
-        push(std::move(item));
-    }; }
+    void pushText(std::string utf8) {
+        {
+            Item item;
+            item.kind = Item::Kind::Text;
+            item.text = std::move(utf8);
+            push(std::move(item));
+        };
+    }
 
     // Everything pushed so far, oldest first; the queue is left empty.
     std::vector<Item> drain() {

@@ -159,7 +159,9 @@ AffineTransform Director::getDesignToFrameTransform() const {
     return {scaleX_, 0, 0, -scaleY_, viewport_.origin.x, frameSize_.height - viewport_.origin.y};
 }
 
-Vec2 Director::convertFrameToDesign(Vec2 pixel) const { return getDesignToFrameTransform().inverse().apply(pixel); }
+Vec2 Director::convertFrameToDesign(Vec2 pixel) const {
+    return getDesignToFrameTransform().inverse().apply(pixel);
+}
 
 Vec2 Director::convertDesignToFrame(Vec2 point) const { return getDesignToFrameTransform().apply(point); }
 
@@ -171,6 +173,12 @@ Rect Director::getViewportInPixels() const {
 // --- Loop ---------------------------------------------------------------------------------------
 
 void Director::tick(float dt) {
+    if (!animating_) {
+        runPostedTasks();
+        AutoreleasePool::current().clear();
+        return;
+    }
+    deltaTime_ = dt;
     dispatchInput();
     if (!paused_) {
         scheduler_->update(dt);

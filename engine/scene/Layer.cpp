@@ -1,5 +1,6 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -13,6 +14,24 @@ bool Layer::init() {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Director::getInstance()->getWinSize());
     return true;
+}
+
+Layer::~Layer() = default;
+
+bool Layer::isKeypadEnabled() const { return keypadListener_ && keypadListener_->isRegistered(); }
+
+void Layer::setKeypadEnabled(bool enabled) {
+    if (enabled == isKeypadEnabled()) return;
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!enabled) {
+        if (keypadListener_) dispatcher->removeEventListener(keypadListener_.get());
+        keypadListener_.reset();
+        return;
+    }
+    keypadListener_ = EventListenerKeyboard::create();
+    keypadListener_->onKeyPressed = [this](KeyCode key, Event* event) { onKeyPressed(key, event); };
+    keypadListener_->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keypadListener_.get(), this);
 }
 
 LayerColor* LayerColor::create() { return createWithInit<LayerColor>(); }

@@ -3,14 +3,31 @@
 // bottom-left corner at the origin). LayerColor: a layer that also fills its rectangle with one
 // colour, e.g. the black, half-transparent backdrop of a dialog.
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
+class Event;
+class EventListenerKeyboard;
+enum class KeyCode : int;
+
 class Layer : public Node {
 public:
     static Layer* create();
+    ~Layer() override;
     bool init() override;
+
+    // Registers (or removes) a key listener on this layer that calls onKeyPressed/onKeyReleased.
+    // Like any node listener it acts only while the layer is running and goes with cleanup().
+    void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const;
+    // Called for key events while the keypad is enabled.
+    virtual void onKeyPressed(KeyCode key, Event* event) {}
+    virtual void onKeyReleased(KeyCode key, Event* event) {}
+
+private:
+    RefPtr<EventListenerKeyboard> keypadListener_;
 };
 
 class LayerColor : public Layer {

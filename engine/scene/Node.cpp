@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ Node::~Node() {
         child->release();
     }
 }
+
+std::string Node::getDescription() const { return "<Node | Tag = " + std::to_string(tag_) + ">"; }
 
 // --- Children -----------------------------------------------------------------------------------
 
@@ -73,6 +76,12 @@ Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : children_)
         if (child->name_ == name) return child;
     return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* root = this;
+    while (root->parent_) root = root->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -163,10 +172,10 @@ void Node::setContentSize(const Size& size) {
 
 void Node::setScale(float scale) { setScale(scale, scale); }
 
+// Through the virtual setters, so a subclass that watches its scale sees actions change it too.
 void Node::setScale(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
-    transformDirty_ = true;
+    setScaleX(sx);
+    setScaleY(sy);
 }
 
 void Node::setScaleX(float sx) {
@@ -273,7 +282,9 @@ void Node::stopAllActions() { Director::getInstance()->getActionManager()->remov
 
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
@@ -290,7 +301,8 @@ size_t Node::getNumberOfRunningActions() const {
 // --- Timers -------------------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    Director::getInstance()->getScheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, !running_);
+    Director::getInstance()->getScheduler()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, !running_);
 }
 
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
@@ -313,7 +325,9 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);
@@ -376,7 +390,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     sortAllChildren();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld);
 }

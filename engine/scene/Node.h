@@ -20,6 +20,7 @@ namespace engine {
 
 class Action;
 class Renderer;
+class Scene;
 
 class Node : public Ref {
 public:
@@ -36,10 +37,13 @@ public:
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    // In insertion order until the next draw sorts them by z (stable for equal z).
+    // In insertion order until the next draw sorts them by z (stable for equal z). Copy it before
+    // a loop that may add or remove children.
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    // The scene at the root of this node's tree, or null when the root is not a scene.
+    Scene* getScene() const;
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -47,6 +51,9 @@ public:
     void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void reorderChild(Node* child, int localZOrder) {
+        if (child && child->getParent() == this) child->setLocalZOrder(localZOrder);
+    }
     // Sorts the children by z, then by the order they were added or last re-ordered.
     void sortAllChildren();
 
@@ -58,6 +65,8 @@ public:
     const std::string& getName() const { return name_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
+    // A short text for logs, "<Node | Tag = 3>" by default.
+    virtual std::string getDescription() const;
 
     // --- Geometry -------------------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);

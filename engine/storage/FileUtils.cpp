@@ -209,7 +209,8 @@ bool FileUtils::createDirectory(const std::string& path) const {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (statKind(path, true)) return true;
-    log("FileUtils: cannot create directory \"%s\": %s", path.c_str(), ec ? ec.message().c_str() : "not a directory");
+    log("FileUtils: cannot create directory \"%s\": %s", path.c_str(),
+        ec ? ec.message().c_str() : "not a directory");
     return false;
 }
 

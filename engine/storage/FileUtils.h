@@ -13,7 +13,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
     // Drops the instance (search paths, writable path); the next getInstance starts afresh.
     static void reset();
@@ -59,7 +59,7 @@ public:
     // data (server answers, downloads) check names with this so they cannot leave their folder.
     static bool isSafeRelativePath(std::string_view name);
 
-private:
+  private:
     FileUtils() = default;
     std::string resolve(const std::string& filename, bool wantDirectory) const;
 

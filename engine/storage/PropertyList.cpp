@@ -33,7 +33,7 @@ std::string withoutWhitespace(const char* text) {
 }
 
 class Reader {
-public:
+  public:
     std::string error;
 
     std::optional<Value> parse(const XMLElement* e) {
@@ -60,7 +60,7 @@ public:
         return fail(e, std::string("unknown element <") + name + ">");
     }
 
-private:
+  private:
     std::optional<Value> fail(const XMLElement* e, const std::string& what) {
         error = what + " at line " + std::to_string(e->GetLineNum());
         return std::nullopt;
@@ -69,7 +69,8 @@ private:
     std::optional<Value> parseDict(const XMLElement* e) {
         Value dict = Value::dictionary();
         for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-            if (std::strcmp(c->Name(), "key") != 0) return fail(c, std::string("<") + c->Name() + "> without a <key>");
+            if (std::strcmp(c->Name(), "key") != 0)
+                return fail(c, std::string("<") + c->Name() + "> without a <key>");
             const char* keyText = c->GetText();
             std::string key = keyText ? keyText : "";
             const XMLElement* valueElement = c->NextSiblingElement();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class PropertyList {
-public:
+  public:
     // `filename` goes through the asset search paths (FileUtils).
     static Value readFile(const std::string& filename);
     // `sourceName` names the document in log lines.

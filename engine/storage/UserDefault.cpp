@@ -119,8 +119,8 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
         std::filesystem::path parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     }
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return OpenResult::Failed;
@@ -156,7 +156,9 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
         std::string verdict = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(db_);
         sqlite3_finalize(check);
         if (verdict != "ok") {
-            error = verdict;
+            // The first problem is enough for the log; the report opens with a banner line.
+            size_t start = verdict.rfind("***", 0) == 0 ? verdict.find('\n') + 1 : 0;
+            error = verdict.substr(start, verdict.find('\n', start) - start);
             return OpenResult::Corrupt;
         }
     } else {
@@ -169,7 +171,9 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
         const char* sql;
     } statements[] = {
         {&select_, "SELECT value FROM kv WHERE key = ?1"},
-        {&upsert_, "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+         "excluded.value"},
         {&delete_, "DELETE FROM kv WHERE key = ?1"},
     };
     for (const auto& s : statements) {
@@ -190,8 +194,8 @@ void UserDefault::moveCorruptFileAside(const std::string& reason) {
     for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
     fs::rename(path_, target, ec);
     if (ec) {
-        log("UserDefault: store \"%s\" is corrupt (%s) and cannot be moved aside: %s", path_.c_str(), reason.c_str(),
-            ec.message().c_str());
+        log("UserDefault: store \"%s\" is corrupt (%s) and cannot be moved aside: %s", path_.c_str(),
+            reason.c_str(), ec.message().c_str());
         return;
     }
     // The log and index belong to the damaged file; they travel with it so nothing is lost.
@@ -199,8 +203,8 @@ void UserDefault::moveCorruptFileAside(const std::string& reason) {
         std::error_code e2;
         if (fs::exists(path_ + suffix, e2)) fs::rename(path_ + suffix, target + suffix, e2);
     }
-    log("UserDefault: store \"%s\" is corrupt (%s); moved it to \"%s\" and started an empty store", path_.c_str(),
-        reason.c_str(), target.c_str());
+    log("UserDefault: store \"%s\" is corrupt (%s); moved it to \"%s\" and started an empty store",
+        path_.c_str(), reason.c_str(), target.c_str());
 }
 
 bool UserDefault::load(const std::string& key, Stored& out) const {
@@ -212,14 +216,20 @@ bool UserDefault::load(const std::string& key, Stored& out) const {
         found = true;
         out.type = sqlite3_column_type(select_, 0);
         switch (out.type) {
-            case SQLITE_INTEGER: out.i = sqlite3_column_int64(select_, 0); break;
-            case SQLITE_FLOAT: out.d = sqlite3_column_double(select_, 0); break;
+            case SQLITE_INTEGER:
+                out.i = sqlite3_column_int64(select_, 0);
+                break;
+            case SQLITE_FLOAT:
+                out.d = sqlite3_column_double(select_, 0);
+                break;
             case SQLITE_TEXT: {
                 const unsigned char* text = sqlite3_column_text(select_, 0);
-                out.s.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+                out.s.assign(reinterpret_cast<const char*>(text),
+                             static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     } else if (rc != SQLITE_DONE) {
         log("UserDefault: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
@@ -249,13 +259,16 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const
     Stored v;
     if (!load(key, v)) return defaultValue;
     switch (v.type) {
-        case SQLITE_INTEGER: return v.i != 0;
-        case SQLITE_FLOAT: return v.d != 0.0;
+        case SQLITE_INTEGER:
+            return v.i != 0;
+        case SQLITE_FLOAT:
+            return v.d != 0.0;
         case SQLITE_TEXT:
             if (v.s == "true" || v.s == "1") return true;
             if (v.s == "false" || v.s == "0") return false;
             return defaultValue;
-        default: return defaultValue;
+        default:
+            return defaultValue;
     }
 }
 
@@ -269,11 +282,14 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
             if (v.i >= std::numeric_limits<int>::min() && v.i <= std::numeric_limits<int>::max())
                 result = static_cast<int>(v.i);
             break;
-        case SQLITE_FLOAT: result = toInt(v.d); break;
+        case SQLITE_FLOAT:
+            result = toInt(v.d);
+            break;
         case SQLITE_TEXT:
             if (auto n = parseNumber(v.s)) result = toInt(*n);
             break;
-        default: break;
+        default:
+            break;
     }
     return result.value_or(defaultValue);
 }
@@ -283,10 +299,14 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
     Stored v;
     if (!load(key, v)) return defaultValue;
     switch (v.type) {
-        case SQLITE_INTEGER: return static_cast<double>(v.i);
-        case SQLITE_FLOAT: return v.d;
-        case SQLITE_TEXT: return parseNumber(v.s).value_or(defaultValue);
-        default: return defaultValue;
+        case SQLITE_INTEGER:
+            return static_cast<double>(v.i);
+        case SQLITE_FLOAT:
+            return v.d;
+        case SQLITE_TEXT:
+            return parseNumber(v.s).value_or(defaultValue);
+        default:
+            return defaultValue;
     }
 }
 
@@ -301,13 +321,16 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     if (!load(key, v)) return defaultValue;
     char buf[64];
     switch (v.type) {
-        case SQLITE_TEXT: return v.s;
-        case SQLITE_INTEGER: return std::to_string(v.i);
+        case SQLITE_TEXT:
+            return v.s;
+        case SQLITE_INTEGER:
+            return std::to_string(v.i);
         case SQLITE_FLOAT: {
             auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.d);
             return ec == std::errc() ? std::string(buf, end) : defaultValue;
         }
-        default: return defaultValue;
+        default:
+            return defaultValue;
     }
 }
 

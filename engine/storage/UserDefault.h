@@ -31,13 +31,14 @@ struct sqlite3_stmt;
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     // File name of the store inside the writable directory.
     static constexpr const char* kFileName = "UserDefault.sqlite";
 
     // The process-wide store, opened at FileUtils' writable path + kFileName on first use.
     static UserDefault* getInstance();
-    // Closes the current store and opens (or creates) the one at `path`. For tests and tools.
+    // Closes the current store and opens (or creates) the one at `path`. For tests and tools;
+    // pointers to the previous store become invalid.
     static UserDefault* openAt(const std::string& path);
     // Closes the store; the next getInstance opens it again.
     static void reset();
@@ -50,7 +51,8 @@ public:
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
-    std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string()) const;
+    std::string getStringForKey(const std::string& key,
+                                const std::string& defaultValue = std::string()) const;
 
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
@@ -71,7 +73,7 @@ public:
     // key), so tests can tell "wrote the same value" from "wrote nothing".
     uint64_t getWriteCount() const { return writeCount_; }
 
-private:
+  private:
     explicit UserDefault(const std::string& path);
     enum class OpenResult { Ok, Corrupt, Failed };
     OpenResult tryOpen(const std::string& path, std::string& error);

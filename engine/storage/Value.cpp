@@ -94,51 +94,67 @@ Value::~Value() = default;
 
 bool Value::asBool(bool defaultValue) const {
     switch (type_) {
-        case Type::Bool: return b_;
-        case Type::Integer: return i_ != 0;
-        case Type::Real: return d_ != 0.0;
+        case Type::Bool:
+            return b_;
+        case Type::Integer:
+            return i_ != 0;
+        case Type::Real:
+            return d_ != 0.0;
         case Type::String:
             if (s_ == "true") return true;
             if (s_ == "false") return false;
             if (auto d = parseReal(s_)) return *d != 0.0;
             return defaultValue;
-        default: return defaultValue;
+        default:
+            return defaultValue;
     }
 }
 
 int64_t Value::asInt64(int64_t defaultValue) const {
     switch (type_) {
-        case Type::Bool: return b_ ? 1 : 0;
-        case Type::Integer: return i_;
-        case Type::Real: return saturate<int64_t>(d_);
+        case Type::Bool:
+            return b_ ? 1 : 0;
+        case Type::Integer:
+            return i_;
+        case Type::Real:
+            return saturate<int64_t>(d_);
         case Type::String:
             if (auto i = parseInteger(s_)) return *i;
             if (auto d = parseReal(s_)) return saturate<int64_t>(*d);
             return defaultValue;
-        default: return defaultValue;
+        default:
+            return defaultValue;
     }
 }
 
 int Value::asInt(int defaultValue) const {
     switch (type_) {
-        case Type::Real: return saturate<int>(d_);
+        case Type::Real:
+            return saturate<int>(d_);
         case Type::String:
             if (auto i = parseInteger(s_)) return saturate<int>(*i);
             if (auto d = parseReal(s_)) return saturate<int>(*d);
             return defaultValue;
         case Type::Bool:
-        case Type::Integer: return saturate<int>(asInt64());
-        default: return defaultValue;
+        case Type::Integer:
+            return saturate<int>(asInt64());
+        default:
+            return defaultValue;
     }
 }
 
 double Value::asDouble(double defaultValue) const {
     switch (type_) {
-        case Type::Bool: return b_ ? 1.0 : 0.0;
-        case Type::Integer: return static_cast<double>(i_);
-        case Type::Real: return d_;
-        case Type::String: return parseReal(s_).value_or(defaultValue);
-        default: return defaultValue;
+        case Type::Bool:
+            return b_ ? 1.0 : 0.0;
+        case Type::Integer:
+            return static_cast<double>(i_);
+        case Type::Real:
+            return d_;
+        case Type::String:
+            return parseReal(s_).value_or(defaultValue);
+        default:
+            return defaultValue;
     }
 }
 
@@ -148,15 +164,19 @@ float Value::asFloat(float defaultValue) const {
 
 std::string Value::asString(const std::string& defaultValue) const {
     switch (type_) {
-        case Type::String: return s_;
-        case Type::Bool: return b_ ? "true" : "false";
-        case Type::Integer: return std::to_string(i_);
+        case Type::String:
+            return s_;
+        case Type::Bool:
+            return b_ ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(i_);
         case Type::Real: {
             char buf[64];
             auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d_);
             return ec == std::errc() ? std::string(buf, end) : defaultValue;
         }
-        default: return defaultValue;
+        default:
+            return defaultValue;
     }
 }
 
@@ -206,13 +226,20 @@ size_t Value::size() const {
 bool Value::operator==(const Value& other) const {
     if (type_ != other.type_) return false;
     switch (type_) {
-        case Type::Null: return true;
-        case Type::Bool: return b_ == other.b_;
-        case Type::Integer: return i_ == other.i_;
-        case Type::Real: return d_ == other.d_ || (std::isnan(d_) && std::isnan(other.d_));
-        case Type::String: return s_ == other.s_;
-        case Type::Array: return asValueVector() == other.asValueVector();
-        case Type::Dictionary: return asValueMap() == other.asValueMap();
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return b_ == other.b_;
+        case Type::Integer:
+            return i_ == other.i_;
+        case Type::Real:
+            return d_ == other.d_ || (std::isnan(d_) && std::isnan(other.d_));
+        case Type::String:
+            return s_ == other.s_;
+        case Type::Array:
+            return asValueVector() == other.asValueVector();
+        case Type::Dictionary:
+            return asValueMap() == other.asValueMap();
     }
     return false;
 }

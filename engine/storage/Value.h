@@ -17,7 +17,7 @@ using ValueVector = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
 
 class Value {
-public:
+  public:
     enum class Type { Null, Bool, Integer, Real, String, Array, Dictionary };
 
     Value() = default;
@@ -81,7 +81,7 @@ public:
 
     bool operator==(const Value& other) const;
 
-private:
+  private:
     Type type_ = Type::Null;
     bool b_ = false;
     int64_t i_ = 0;

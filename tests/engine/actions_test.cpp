@@ -1,3 +1,5 @@
+#include "engine/actions/Actions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessTest.h"
@@ -26,7 +27,7 @@ struct Counted : Node {
 };
 
 class ActionsTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         scene = runScene();
@@ -48,9 +49,15 @@ struct TimingCase {
 
 TEST_F(ActionsTest, EveryActionEndsExactlyOnItsEndValueInTheFrameItsTimeRunsOut) {
     const std::vector<TimingCase> cases = {
-        {"MoveTo", 0.2f, [](float d) { return MoveTo::create(d, {33.3f, -7.1f}); },
+        {"MoveTo", 0.2f,
+         [](float d) {
+             return MoveTo::create(d, {33.3f, -7.1f});
+         },
          [](Node* n) { return n->getPosition() == Vec2(33.3f, -7.1f); }},
-        {"MoveBy", 0.099f, [](float d) { return MoveBy::create(d, {64, -24}); },
+        {"MoveBy", 0.099f,
+         [](float d) {
+             return MoveBy::create(d, {64, -24});
+         },
          [](Node* n) { return n->getPosition() == Vec2(10 + 64, 20 - 24); }},
         {"ScaleTo", 0.06f, [](float d) { return ScaleTo::create(d, 0.6f); },
          [](Node* n) { return n->getScaleX() == 0.6f && n->getScaleY() == 0.6f; }},
@@ -58,18 +65,28 @@ TEST_F(ActionsTest, EveryActionEndsExactlyOnItsEndValueInTheFrameItsTimeRunsOut)
          [](Node* n) { return n->getScaleX() == 1.5f && n->getScaleY() == 0.25f; }},
         {"ScaleBy", 0.65f, [](float d) { return ScaleBy::create(d, 0.3f); },
          [](Node* n) { return n->getScaleX() == 2 * 0.3f; }},
-        {"FadeOut", 0.5f, [](float d) { return FadeOut::create(d); }, [](Node* n) { return n->getOpacity() == 0; }},
-        {"FadeTo", 0.01f, [](float d) { return FadeTo::create(d, 7); }, [](Node* n) { return n->getOpacity() == 7; }},
+        {"FadeOut", 0.5f, [](float d) { return FadeOut::create(d); },
+         [](Node* n) { return n->getOpacity() == 0; }},
+        {"FadeTo", 0.01f, [](float d) { return FadeTo::create(d, 7); },
+         [](Node* n) { return n->getOpacity() == 7; }},
         {"RotateBy", 0.7f, [](float d) { return RotateBy::create(d, 90); },
          [](Node* n) { return n->getRotation() == 45 + 90; }},
         {"RotateTo", 0.3f, [](float d) { return RotateTo::create(d, -30); },
          [](Node* n) { return n->getRotation() == -30; }},
-        {"EaseInOut", 0.6f, [](float d) { return EaseInOut::create(MoveTo::create(d, {320, 820}), 2); },
+        {"EaseInOut", 0.6f,
+         [](float d) {
+             return EaseInOut::create(MoveTo::create(d, {320, 820}), 2);
+         },
          [](Node* n) { return n->getPosition() == Vec2(320, 820); }},
-        {"EaseBackOut", 0.3f, [](float d) { return EaseBackOut::create(MoveTo::create(d, {0, 0})); },
+        {"EaseBackOut", 0.3f,
+         [](float d) {
+             return EaseBackOut::create(MoveTo::create(d, {0, 0}));
+         },
          [](Node* n) { return n->getPosition() == Vec2(0, 0); }},
         {"Sequence", 0.2f,
-         [](float d) { return Sequence::create(MoveBy::create(d / 2, {1, 0}), MoveBy::create(d / 2, {0, 1})); },
+         [](float d) {
+             return Sequence::create(MoveBy::create(d / 2, {1, 0}), MoveBy::create(d / 2, {0, 1}));
+         },
          [](Node* n) { return n->getPosition() == Vec2(11, 21); }},
     };
     for (const auto& c : cases) {
@@ -98,8 +115,9 @@ TEST_F(ActionsTest, CallbacksOfTileRemovalDelaysLandOnExactFrames) {
         float delay = 0.1f * i - 0.001f * i * i;
         auto* tile = Node::create();
         scene->addChild(tile);
-        tile->runAction(Sequence::create(DelayTime::create(delay),
-                                         CallFunc::create([&, i] { fired.emplace_back(i, frame() + 1 - start); })));
+        tile->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([&, i] {
+                                             fired.emplace_back(i, frame() + 1 - start);
+                                         })));
     }
     step(endFrame(2.1) + 1);
     ASSERT_EQ(fired.size(), 31u);
@@ -118,8 +136,9 @@ TEST_F(ActionsTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
     auto mark = [&] { calls.push_back(frame() + 1 - start); };
     node->setPosition(0, 0);
     node->runAction(Sequence::create(MoveBy::create(0.1f, {60, 0}), MoveBy::create(0.1f, {0, 60}),
-                                     DelayTime::create(0.099f), CallFunc::create(mark), DelayTime::create(0.05f),
-                                     CallFunc::create(mark), CallFunc::create(mark), nullptr));
+                                     DelayTime::create(0.099f), CallFunc::create(mark),
+                                     DelayTime::create(0.05f), CallFunc::create(mark), CallFunc::create(mark),
+                                     nullptr));
     step(7);  // 0.1167 s: the first move is over and the second has had 1/60 s
     EXPECT_EQ(node->getPosition().x, 60);
     EXPECT_NEAR(node->getPosition().y, 10, 1e-3);
@@ -171,9 +190,10 @@ TEST_F(ActionsTest, BlinkHidesTheFirstHalfOfEachSliceAndRestoresVisibility) {
 TEST_F(ActionsTest, RepeatAndRepeatForeverFireOnExactFrames) {
     std::vector<uint64_t> repeatCalls, foreverCalls;
     const uint64_t start = frame();
-    node->runAction(Repeat::create(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { repeatCalls.push_back(frame() + 1 - start); })),
-        3));
+    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                                        repeatCalls.push_back(frame() + 1 - start);
+                                                    })),
+                                   3));
     auto* forever = RepeatForever::create(Sequence::create(
         DelayTime::create(0.05f), CallFunc::create([&] { foreverCalls.push_back(frame() + 1 - start); })));
     forever->setTag(7);
@@ -231,11 +251,11 @@ TEST_F(ActionsTest, RemoveSelfEndsTheChainAndFreesTheNode) {
     int after = 0, sibling = 0;
     auto* doomed = Counted::create();
     scene->addChild(doomed);
-    doomed->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
-                                       CallFunc::create([&] { ++after; })));
+    doomed->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++after; })));
     // A second action on the same node in the same frame must not touch the freed node.
-    doomed->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f),
-                                                             CallFunc::create([&] { ++sibling; }))));
+    doomed->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++sibling; }))));
     step(6);
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_EQ(after, 0);
@@ -259,6 +279,26 @@ TEST_F(ActionsTest, CallbackMayRemoveOtherNodesAndStopItsOwnChain) {
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_EQ(victimCalls, 0);
     EXPECT_EQ(ownCalls, 0);
+}
+
+TEST_F(ActionsTest, ActionsRunFromACallbackStartInTheNextFrameOnEveryNode) {
+    // Whether the new action's node comes before or after the caller's, it gets no time this frame.
+    auto* before = Node::create();
+    auto* after = Node::create();
+    scene->addChild(before);
+    scene->addChild(after);
+    before->runAction(MoveBy::create(10, {0, 0}));  // gives `before` its place ahead of `node`
+    node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
+                                         before->runAction(MoveBy::create(0.05f, {3, 0}));
+                                         after->runAction(MoveBy::create(0.05f, {3, 0}));
+                                     })));
+    after->runAction(MoveBy::create(10, {0, 0}));  // and `after` its place behind
+    step(3);
+    EXPECT_EQ(before->getPosition().x, 0);
+    EXPECT_EQ(after->getPosition().x, 0);
+    step(3);
+    EXPECT_EQ(before->getPosition().x, 3);
+    EXPECT_EQ(after->getPosition().x, 3);
 }
 
 TEST_F(ActionsTest, TileFallWithEasingEndsExactlyOnTheTarget) {

@@ -1,8 +1,8 @@
+#include "engine/actions/Easing.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "engine/actions/Easing.h"
 
 using namespace engine;
 

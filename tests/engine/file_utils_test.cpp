@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -21,11 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tilefall-fu-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tilefall-fu-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         previousSink_ = setLogSink([this](const std::string& line) { logs_.push_back(line); });
@@ -138,7 +138,8 @@ TEST_F(FileUtilsTest, KilledWriterLeavesOldOrNewContent) {
         int gen = 0;
         ASSERT_EQ(::read(fds[0], &gen, sizeof gen), sizeof gen);
         ::close(fds[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -181,8 +182,17 @@ TEST_F(FileUtilsTest, CreatesAndRemovesDirectoriesRecursively) {
 }
 
 TEST_F(FileUtilsTest, WritablePathEndsInSlashAndExists) {
+    // The default is the user's data folder, which the desktop platform takes from XDG_DATA_HOME.
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", at("xdg").c_str(), 1);
     FileUtils* fu = FileUtils::getInstance();
-    EXPECT_EQ(fu->getWritablePath().back(), '/');
+    std::string byDefault = fu->getWritablePath();
+    previous ? ::setenv("XDG_DATA_HOME", saved.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(byDefault.rfind(at("xdg") + "/", 0), 0u) << byDefault;
+    EXPECT_EQ(byDefault.back(), '/');
+    EXPECT_TRUE(fs::is_directory(byDefault));
+
     fu->setWritablePath(at("data"));
     EXPECT_EQ(fu->getWritablePath(), at("data") + "/");
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));
@@ -193,10 +203,13 @@ TEST(FileUtilsNames, SafeRelativePathRejectsEscapes) {
         const char* name;
         bool safe;
     } cases[] = {
-        {"pic.png", true},         {"gameinfo/12/icon.png", true}, {"..png", true},   {"a..b/c", true},
-        {"", false},               {"/etc/passwd", false},         {"..", false},     {"../x", false},
-        {"a/../../x", false},      {"a/..", false},                {"./a", false},    {"a//b", false},
-        {"a/", false},             {"a\\..\\b", false},
+        {"pic.png", true},    {"gameinfo/12/icon.png", true},
+        {"..png", true},      {"a..b/c", true},
+        {"", false},          {"/etc/passwd", false},
+        {"..", false},        {"../x", false},
+        {"a/../../x", false}, {"a/..", false},
+        {"./a", false},       {"a//b", false},
+        {"a/", false},        {"a\\..\\b", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FileUtils::isSafeRelativePath(c.name), c.safe) << c.name;
     EXPECT_FALSE(FileUtils::isSafeRelativePath(std::string_view("a\0/b", 4)));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace engine::testing {
@@ -73,6 +74,12 @@ void HeadlessTest::tap(Vec2 point, int id) {
     touchUp(point, id);
 }
 
+void HeadlessTest::tapNode(const Node* node, int id) {
+    ASSERT_NE(node, nullptr);
+    const Size& size = node->getContentSize();
+    tap(node->convertToWorldSpace({size.width / 2, size.height / 2}), id);
+}
+
 void HeadlessTest::pressKey(KeyCode key) {
     director()->getInputQueue()->pushKeyPressed(key);
     step();
@@ -104,6 +111,22 @@ RecordingRenderer HeadlessTest::drawFrame() const {
     RecordingRenderer renderer;
     director()->drawScene(renderer);
     return renderer;
+}
+
+Node* HeadlessTest::findByTag(Node* root, int tag) {
+    if (!root) return nullptr;
+    if (root->getTag() == tag) return root;
+    for (Node* child : root->getChildren())
+        if (Node* found = findByTag(child, tag)) return found;
+    return nullptr;
+}
+
+Node* HeadlessTest::findByName(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (Node* child : root->getChildren())
+        if (Node* found = findByName(child, name)) return found;
+    return nullptr;
 }
 
 }  // namespace engine::testing

@@ -23,6 +23,7 @@
 
 namespace engine {
 class Director;
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -54,6 +55,8 @@ protected:
     void touchCancel(Vec2 point, int id = 0);
     // touchDown then touchUp at the same point: two frames.
     void tap(Vec2 point, int id = 0);
+    // Taps the centre of the node's content rectangle, wherever the node sits on screen.
+    void tapNode(const Node* node, int id = 0);
     void pressKey(KeyCode key);
     void releaseKey(KeyCode key);
     // Press and release in one frame.
@@ -68,6 +71,10 @@ protected:
 
     // Draws the running scene once and returns what was drawn.
     RecordingRenderer drawFrame() const;
+
+    // Depth-first search below (and including) root; null when absent.
+    static Node* findByTag(Node* root, int tag);
+    static Node* findByName(Node* root, const std::string& name);
 
 private:
     std::vector<std::string> log_;

@@ -1,0 +1,75 @@
+#include "platform/tools.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/HostCall.h"
+#include "platform/HostLinks.h"
+#include "platform/toolsAN.h"
+
+#ifndef TILEFALL_REVIEW_VERSION
+#error "TILEFALL_REVIEW_VERSION is a build setting (CMake option TILEFALL_REVIEW_VERSION)"
+#endif
+
+bool tools::s_isReviewVersion = TILEFALL_REVIEW_VERSION != 0;
+
+namespace {
+
+// Host language code -> language file; any other code reads the English file.
+constexpr std::array<std::pair<const char*, const char*>, 11> kLanguageFiles{{
+    {"zh", "local/zh_cn-new.xml"},
+    {"en", "local/en-new.xml"},
+    {"es", "local/es-new.xml"},
+    {"fr", "local/fr-new.xml"},
+    {"hi", "local/id-new.xml"},
+    {"it", "local/it-new.xml"},
+    {"ja", "local/jp-new.xml"},
+    {"ko", "local/kr-new.xml"},
+    {"th", "local/th-new.xml"},
+    {"vi", "local/vi-new.xml"},
+    {"zh-Hant-CN", "local/zh_tw-new.xml"},
+}};
+constexpr const char* kDefaultLanguageFile = "local/en-new.xml";
+
+}  // namespace
+
+void tools::Init() {
+    // The online clients connect this link when they exist; until then launch simply has nothing to start.
+    if (auto& start = HostLinks::get().startOnlineServices) start();
+}
+
+bool tools::IsNotAppReview() { return !s_isReviewVersion; }
+
+void tools::Alert(const std::string& text) { callHost(HostOp::Alert, {text}); }
+
+std::string tools::getLanguage() {
+    std::string language = "zh";
+    if (auto answer = callHostForString(HostOp::GetLanguage)) language = *answer;
+    toolsAN::setPhoneLanguage(language);
+    return language;
+}
+
+std::string tools::getLanguageXml() {
+    const std::string code = toolsAN::getPhoneLanguage();
+    for (const auto& [language, file] : kLanguageFiles) {
+        if (code == language) return file;
+    }
+    return kDefaultLanguageFile;
+}
+
+void tools::UmengUpdateNum(const std::string&, const std::string&) {}
+void tools::UmengUpdatePer(const std::string&, int, int) {}
+void tools::uMengBuyProps(const std::string&, int, double) {}
+void tools::uMengUseProps(const std::string&, int, double) {}
+void tools::uMengStartLevel(int) {}
+void tools::uMengFinishLevel(int) {}
+void tools::uMengFailLevel(int) {}
+void tools::uMengBonusCoin(double, int) {}
+void tools::uMengPayCoin(double, int, double) {}
+void tools::uMengBug() {}
+
+void tools::openUrlInApp(const std::string&) {}
+void tools::openUrl(const std::string&) {}
+void tools::cleanVideoCache() {}
+void tools::CopyWXString() {}
+std::string tools::getIdFa() { return {}; }
