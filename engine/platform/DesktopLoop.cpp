@@ -147,6 +147,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     }
     if (!options.screenshot.empty()) ok = saveScreenshot(*renderer, options.screenshot) && ok;
     // Leaving the run is like leaving the app: the game saves.
+    log("runner: background");
     app.applicationDidEnterBackground();
     director->tick(float(kStep));
     return ok ? kExitOk : kExitScreenshotFailed;
@@ -228,13 +229,20 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         while (got) {
             bool wasBackground = input.isInBackground();
             switch (input.handle(e, *director->getInputQueue())) {
-                case SdlInput::Lifecycle::EnterBackground: app.applicationDidEnterBackground(); break;
+                case SdlInput::Lifecycle::EnterBackground:
+                    log("runner: background");
+                    app.applicationDidEnterBackground();
+                    break;
                 case SdlInput::Lifecycle::EnterForeground:
+                    log("runner: foreground");
                     app.applicationWillEnterForeground();
                     last = SDL_GetPerformanceCounter();
                     break;
                 case SdlInput::Lifecycle::Quit:
-                    if (!wasBackground) app.applicationDidEnterBackground();
+                    if (!wasBackground) {
+                        log("runner: background");
+                        app.applicationDidEnterBackground();
+                    }
                     running = false;
                     break;
                 case SdlInput::Lifecycle::None: break;
@@ -259,6 +267,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         if (options.frames && ++framesDrawn >= *options.frames) {
             // A timed window run (smoke tests) ends the way closing the window does.
             if (!options.screenshot.empty()) saveScreenshot(*renderer, options.screenshot);
+            log("runner: background");
             app.applicationDidEnterBackground();
             running = false;
         }

@@ -165,6 +165,7 @@ TEST_F(RunnerE2E, ShortWindowRunUnderAVirtualDisplay) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Picture p = readPicture(dir / "window.png");
     EXPECT_EQ(p.width, 270) << r.output;
+    EXPECT_NE(r.output.find("runner: background"), std::string::npos) << "closing saves first\n" << r.output;
     EXPECT_EQ(p.height, 480);
 }
 
