@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/events/Touch.h"
+#include "engine/ui/ClippingRenderer.h"
 
 namespace engine {
 
@@ -177,6 +178,24 @@ void ScrollView::update(float dt) {
         if (std::fabs(next - target) < 0.5f) next = target;
         setOffsetY(next);
     }
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!clipping_ || !isVisible()) return Widget::visit(renderer, parentToWorld);
+    // The view's rectangle in world points (its axis-aligned hull when turned).
+    AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    const Size& s = getContentSize();
+    Vec2 corners[4] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(s.width, 0)),
+                       toWorld.apply(Vec2(s.width, s.height)), toWorld.apply(Vec2(0, s.height))};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    ClippingRenderer clipped(renderer, Rect(x0, y0, x1 - x0, y1 - y0));
+    Widget::visit(clipped, parentToWorld);
 }
 
 void ScrollView::updateChildrenVisibility() {
