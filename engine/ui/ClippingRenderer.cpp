@@ -8,7 +8,9 @@ namespace engine {
 namespace {
 
 Vertex lerp(const Vertex& a, const Vertex& b, float t) {
-    auto mix = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(float(x) + (float(y) - float(x)) * t)); };
+    auto mix = [t](uint8_t x, uint8_t y) {
+        return uint8_t(std::lround(float(x) + (float(y) - float(x)) * t));
+    };
     Vertex v;
     v.position = a.position + (b.position - a.position) * t;
     v.uv = a.uv + (b.uv - a.uv) * t;
@@ -75,13 +77,15 @@ bool ClippingRenderer::clipAxisAlignedQuad(const Texture2D* texture, const Verte
 void ClippingRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                                      const int* indices, int indexCount, BlendFunc blend) {
     if (vertexCount == 4 && indexCount == 6 && indices[0] == 0 && indices[1] == 1 && indices[2] == 2 &&
-        indices[3] == 0 && indices[4] == 2 && indices[5] == 3 && clipAxisAlignedQuad(texture, vertices, blend)) {
+        indices[3] == 0 && indices[4] == 2 && indices[5] == 3 &&
+        clipAxisAlignedQuad(texture, vertices, blend)) {
         return;
     }
     vertices_.clear();
     indices_.clear();
     std::vector<Vertex> poly, scratch;
-    const float minX = clip_.getMinX(), maxX = clip_.getMaxX(), minY = clip_.getMinY(), maxY = clip_.getMaxY();
+    const float minX = clip_.getMinX(), maxX = clip_.getMaxX(), minY = clip_.getMinY(),
+                maxY = clip_.getMaxY();
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const Vertex* tri[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
         bool inside = true;
@@ -110,8 +114,8 @@ void ClippingRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
         }
     }
     if (!indices_.empty()) {
-        target_.drawTriangles(texture, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()),
-                              blend);
+        target_.drawTriangles(texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                              int(indices_.size()), blend);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class ClippingRenderer : public Renderer {
-public:
+  public:
     ClippingRenderer(Renderer& target, const Rect& clip) : target_(target), clip_(clip) {}
 
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -19,7 +19,7 @@ public:
     void beginFrame(Color4B clearColor) override { target_.beginFrame(clearColor); }
     void endFrame() override { target_.endFrame(); }
 
-private:
+  private:
     bool clipAxisAlignedQuad(const Texture2D* texture, const Vertex* v, BlendFunc blend);
 
     Renderer& target_;

@@ -9,12 +9,12 @@
 namespace engine {
 
 namespace {
-constexpr float kSpringRate = 12;         // 1/s: how fast an overpulled view returns
-constexpr float kDeceleration = 2.5f;     // 1/s: exponential slow-down of a flick
-constexpr float kStopSpeed = 15;          // points/s below which gliding stops
-constexpr float kMaxSpeed = 6000;         // points/s
+constexpr float kSpringRate = 12;      // 1/s: how fast an overpulled view returns
+constexpr float kDeceleration = 2.5f;  // 1/s: exponential slow-down of a flick
+constexpr float kStopSpeed = 15;       // points/s below which gliding stops
+constexpr float kMaxSpeed = 6000;      // points/s
 constexpr float kOverpullResistance = 0.5f;
-constexpr float kSampleWindow = 0.1f;     // seconds of finger motion used for the flick speed
+constexpr float kSampleWindow = 0.1f;  // seconds of finger motion used for the flick speed
 }  // namespace
 
 ScrollView* ScrollView::create() { return createWithInit<ScrollView>(); }
@@ -95,7 +95,8 @@ bool ScrollView::isInView(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
-    if (!isTouchEnabled() || !isEnabled() || !isVisibleInTree() || !hitTest(touch->getLocation())) return false;
+    if (!isTouchEnabled() || !isEnabled() || !isVisibleInTree() || !hitTest(touch->getLocation()))
+        return false;
     startDrag(touch);
     return true;
 }
@@ -141,7 +142,8 @@ void ScrollView::release() {
     dragging_ = false;
     velocity_ = 0;
     // Flick speed from the finger's motion over the last moment.
-    while (samples_.size() > 2 && clock_ - samples_.front().time > kSampleWindow) samples_.erase(samples_.begin());
+    while (samples_.size() > 2 && clock_ - samples_.front().time > kSampleWindow)
+        samples_.erase(samples_.begin());
     if (samples_.size() >= 2) {
         float dt = samples_.back().time - samples_.front().time;
         float dy = samples_.back().y - samples_.front().y;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class ScrollView : public Widget {
-public:
+  public:
     static ScrollView* create();
     bool init() override;
 
@@ -51,7 +51,7 @@ public:
     void continueHandedTouch(Touch* touch);
     void endHandedTouch(Touch* touch);
 
-protected:
+  protected:
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
@@ -59,7 +59,7 @@ protected:
     // Called after the container moved.
     virtual void onScrolled() {}
 
-private:
+  private:
     void startDrag(Touch* touch);
     void dragTo(Touch* touch);
     void release();

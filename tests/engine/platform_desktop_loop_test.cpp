@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -25,7 +24,7 @@ namespace {
 // An application with one button at design point (100, 200) on a 640x1136 design area, recording
 // what reaches it and when.
 class RecordingApp : public Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         calls.push_back("launch");
         if (failLaunch) return false;
@@ -58,7 +57,7 @@ public:
 };
 
 class DesktopLoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::reset();
         dir = testsupport::freshTempDir("desktop_loop");
@@ -76,11 +75,13 @@ TEST_F(DesktopLoopTest, ScriptedInputReachesTheGameAtItsTimeInDesignPoints) {
     options.headless = true;
     options.frameSize = Size(320, 568);  // half the design size: pixels and points differ
     std::string shot = (dir / "shots" / "mid.png").string();
-    InputScript script = InputScript::parse("at 0.5 tap 100 200\n"
-                                            "at 0.7 tap 300 600\n"
-                                            "at 1 key back\n"
-                                            "at 1 text hé\n"
-                                            "at 1 screenshot " + shot + "\n");
+    InputScript script = InputScript::parse(
+        "at 0.5 tap 100 200\n"
+        "at 0.7 tap 300 600\n"
+        "at 1 key back\n"
+        "at 1 text hé\n"
+        "at 1 screenshot " +
+        shot + "\n");
     ASSERT_TRUE(script.errors.empty());
 
     EXPECT_EQ(DesktopLoop::runHeadlessScript(app, options, script), DesktopLoop::kExitOk);

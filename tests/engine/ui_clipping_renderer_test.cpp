@@ -16,7 +16,9 @@ using testing::RecordingRenderer;
 
 void quad(Vertex out[4], Rect r) {
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    const Vec2 p[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()},
+    const Vec2 p[4] = {{r.getMinX(), r.getMinY()},
+                       {r.getMaxX(), r.getMinY()},
+                       {r.getMaxX(), r.getMaxY()},
                        {r.getMinX(), r.getMaxY()}};
     for (int i = 0; i < 4; ++i) out[i] = Vertex{p[i], Color4B(255, 255, 255, 255), uv[i]};
 }
@@ -74,13 +76,14 @@ TEST_F(ScrollClipTest, RowsAreCutAtTheEdgeOfTheList) {
     ListView* list = ListView::create();
     list->setContentSize(Size(200, 150));  // rows of 100: the second is cut at y 100 above the list
     list->setPosition(100, 100);
-    for (int i = 0; i < 3; ++i) list->pushBackCustomItem(LayerColor::create(Color4B(255, 0, 0, 255), 200, 100));
+    for (int i = 0; i < 3; ++i)
+        list->pushBackCustomItem(LayerColor::create(Color4B(255, 0, 0, 255), 200, 100));
     scene->addChild(list);
     step();
     EXPECT_TRUE(list->getItem(1)->isVisible());
     renderScene();
     EXPECT_COLOR_NEAR(pixelAt(200, 120), Color4B(255, 0, 0, 255), 0);  // inside the view
-    EXPECT_COLOR_NEAR(pixelAt(200, 80), Color4B(0, 0, 0, 255), 0);    // where row 2 would hang out
+    EXPECT_COLOR_NEAR(pixelAt(200, 80), Color4B(0, 0, 0, 255), 0);     // where row 2 would hang out
 
     list->setClippingEnabled(false);
     renderScene();
