@@ -2,8 +2,9 @@
 // A full-screen container that turns touches into presses of its MenuItems. It follows one touch
 // at a time: the item under the finger is selected (shows its pressed look), moving the finger moves
 // the selection, and lifting it over an item activates that item. A disabled menu, an invisible menu
-// or a menu with an invisible ancestor ignores touches. Children are placed in the menu's own space,
-// whose origin is the bottom-left of the screen when the menu sits at (0, 0).
+// or a menu with an invisible ancestor ignores touches. Children are placed in the menu's own space.
+// A new menu sits at the centre of the screen, so items at (0, 0) appear in the middle; screens that
+// place items in screen points move the menu to (0, 0).
 
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace engine {
 class Touch;
 
 class Menu : public Node {
-public:
+  public:
     static Menu* create() { return createWithArray({}); }
     // Menu::create(itemA, itemB, ...); a null item ends the list.
     template <class... Items>
@@ -42,7 +43,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     virtual bool onTouchBegan(Touch* touch);
     virtual void onTouchMoved(Touch* touch);
     virtual void onTouchEnded(Touch* touch);
@@ -50,13 +51,13 @@ protected:
     // The front-most visible, enabled item under the touch, or null.
     MenuItem* getItemForTouch(Touch* touch) const;
 
-private:
+  private:
     void select(MenuItem* item);
 
     bool enabled_ = true;
     bool tracking_ = false;
     int trackedTouch_ = -1;
-    MenuItem* selectedItem_ = nullptr;  // one of the children
+    MenuItem* selectedItem_ = nullptr;             // one of the children
     RefPtr<EventListenerTouchOneByOne> listener_;  // registered again on entering after a clean-up
 };
 

@@ -5,10 +5,10 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
-#include "engine/ui/MenuItemImage.h"
 #include "support/RenderFixtures.h"
 #include "support/UiTestStage.h"
 
@@ -20,7 +20,7 @@ using test::UiTestStage;
 Node* picture(float w, float h, Color3B c = Color3B::WHITE) { return LayerColor::create(Color4B(c), w, h); }
 
 class MenuTest : public UiTestStage {
-protected:
+  protected:
     // A 100x50 item centred at `at`, logging its activations into `log`.
     MenuItemSprite* item(const std::string& name, Vec2 at) {
         auto* it = MenuItemSprite::create(picture(100, 50), picture(100, 50, Color3B::RED),
@@ -31,6 +31,7 @@ protected:
     }
     Menu* addMenu(std::vector<MenuItem*> items) {
         Menu* menu = Menu::createWithArray(items);
+        menu->setPosition(0, 0);
         scene->addChild(menu);
         return menu;
     }
@@ -103,6 +104,7 @@ TEST_F(MenuTest, DisabledMenuOrInvisibleAncestorLetsTouchesThrough) {
     scene->addChild(holder);
     MenuItemSprite* a = item("a", {200, 300});
     Menu* menu = Menu::createWithArray({a});
+    menu->setPosition(0, 0);
     holder->addChild(menu);
 
     menu->setEnabled(false);
@@ -237,6 +239,7 @@ TEST_F(MenuTest, AlignsItemsInAColumn) {
     std::vector<MenuItem*> items;
     for (int i = 0; i < 3; ++i) items.push_back(MenuItemSprite::create(picture(50, 40), nullptr));
     Menu* menu = addMenu(items);
+    EXPECT_EQ(Menu::create()->getPosition(), Vec2(320, 480)) << "a new menu sits at the screen's centre";
     menu->alignItemsVertically(5);
     EXPECT_FLOAT_EQ(items[0]->getPositionY(), 45);
     EXPECT_FLOAT_EQ(items[1]->getPositionY(), 0);
