@@ -62,6 +62,8 @@ void EffectManager::startLabelPart(std::function<void()> callback, int, int) {
 }
 void EffectManager::endGameLabel(int) {}
 void EffectManager::updateLabel(int bonus) { praiseQueue_.push_back(100000 + bonus); }
-void EffectManager::endLabelPart(std::function<void()> callback) { callback(); }
+void EffectManager::endLabelPart(std::function<void()> callback) {
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.81f), engine::CallFunc::create(callback)));
+}
 void EffectManager::cleanLayer() { removeAllChildren(); }
 void EffectManager::removeSelf(engine::Node* node) { node->removeFromParent(); }

@@ -162,4 +162,252 @@ TEST_F(Turn, RemovalSettlesThenUnlocks) {
     }
 }
 
+int markerCount(ChessNode* c) {
+    ChessFather* picture = c->getChessImage();
+    if (picture == nullptr) return 0;
+    int n = 0;
+    for (engine::Node* child : picture->getChildren()) n += child->getTag() == ChessNode::kSelectMarkerTag;
+    return n;
+}
+
+TEST_F(Turn, TwoTapModeHighlightsFirstAndRemovesOnASecondTap) {
+    DataController::getInstance()->setTouchMode(true);
+    play(noGroupsWith({"0,1=1", "1,0=1"}));
+    const auto before = shape();
+
+    core->touchPoint({0, 0});
+    EXPECT_TRUE(board->isBoardTouchEnabled()) << "a highlight keeps the board open";
+    EXPECT_EQ(core->getImageList().size(), 3u);
+    for (ChessNode* c : {cell(0, 0), cell(0, 1), cell(1, 0)}) {
+        EXPECT_TRUE(c->getbSelect());
+        EXPECT_EQ(markerCount(c), 1);
+    }
+    EXPECT_EQ(board->getCurrentScore(), 0);
+
+    // A lone tile drops the highlight and selects nothing.
+    core->touchPoint({5, 5});
+    EXPECT_TRUE(core->getImageList().empty());
+    for (ChessNode* c : {cell(0, 0), cell(0, 1), cell(1, 0), cell(5, 5)}) {
+        EXPECT_FALSE(c->getbSelect());
+        EXPECT_EQ(markerCount(c), 0);
+    }
+
+    core->touchPoint({0, 1});
+    core->touchPoint({1, 0});
+    EXPECT_EQ(board->getCurrentScore(), 45);
+    EXPECT_FALSE(board->isBoardTouchEnabled());
+    EXPECT_EQ(lockReason(), "2消除锁死");
+    EXPECT_NE(shape(), before);
+}
+
+TEST_F(Turn, OneTapModeRemovesAtOnceAndIgnoresLoneTiles) {
+    DataController::getInstance()->setTouchMode(false);
+    play(noGroupsWith({"0,1=1", "1,0=1"}));
+    const auto before = shape();
+    advance(1);
+    core->touchPoint({5, 5});
+    EXPECT_EQ(shape(), before);
+    EXPECT_TRUE(board->isBoardTouchEnabled());
+    EXPECT_FLOAT_EQ(core->getIdleTime(), 0) << "the tap still counts as activity";
+    EXPECT_FALSE(cell(5, 5)->getbSelect());
+
+    core->touchPoint({1, 0});
+    EXPECT_EQ(board->getCurrentScore(), 45);
+    EXPECT_EQ(lockReason(), "1消除锁死");
+}
+
+TEST_F(Turn, SelectionMessageNamesTheSizeAndPoints) {
+    Rows rows;
+    rows.fill("1111111111");
+    rows[0] = "2222222222";
+    lay(rows);
+    DataController::getInstance()->setTouchMode(true);
+    core->unLock();
+    core->touchPoint({0, 9});
+    const std::string ten = core->getTipLabel()->getString();
+    core->touchPoint({0, 0});
+    const std::string ninety = core->getTipLabel()->getString();
+    EXPECT_NE(ten.find("10"), std::string::npos) << ten;
+    EXPECT_NE(ten.find("500"), std::string::npos) << ten;
+    EXPECT_NE(ninety.find("90"), std::string::npos) << ninety;
+    EXPECT_NE(ninety.find("40500"), std::string::npos) << ninety;
+}
+
+// The largest group pulses after 5 s without a touch, also while the board is locked; a touch
+// restarts the wait.
+TEST_F(Turn, IdleHintPulsesTheLargestGroup) {
+    play(noGroupsWith({"0,1=1", "1,0=1", "5,5=1", "5,6=1"}));
+    core->touchPoint({8, 8});  // a lone tile: only resets the timer
+    ASSERT_EQ(core->getCleanTipArray().size(), 3u);
+    auto pulsing = [&] { return cell(0, 0)->getChessImage()->getNumberOfRunningActions() > 0; };
+    advance(3);
+    core->touchPoint({8, 8});
+    advance(4.9);
+    EXPECT_FALSE(pulsing());
+    const double started = timeUntil(pulsing, 1);
+    EXPECT_GT(started, 0);
+    EXPECT_LT(started, 0.2);
+    EXPECT_FALSE(cell(5, 5)->getChessImage()->getNumberOfRunningActions() > 0) << "only the hint pulses";
+    advance(1.8);
+    EXPECT_FALSE(pulsing()) << "six scalings of 0.3 s";
+    EXPECT_FLOAT_EQ(cell(0, 0)->getChessImage()->getScaleX(), 1.0f);
+}
+
+TEST_F(Turn, EndOfStageBonusDependsOnTheTilesLeft) {
+    struct Case {
+        int leftovers;
+        int bonus;
+    };
+    for (const Case c : {Case{0, 2000}, Case{1, 1980}, Case{9, 380}, Case{10, 0}}) {
+        SCOPED_TRACE(c.leftovers);
+        buildPlay();
+        board->setCurrentTarget(1000000);
+        board->setCurrentScore(100);
+        board->setLabelScore(100);
+        Rows rows = noGroups();
+        std::string bottom = std::string(rows[9]).substr(0, static_cast<size_t>(c.leftovers)) +
+                             std::string(static_cast<size_t>(10 - c.leftovers), '.');
+        Rows only;
+        only.fill("..........");
+        only[9] = bottom.c_str();
+        lay(only);
+        core->unLock();
+        EXPECT_EQ(lockReason(), "结束锁死");
+        EXPECT_EQ(board->getCurrentScore(), 100 + c.bonus);
+        EXPECT_EQ(board->getPendingBonus(), c.bonus);
+        advance(3);
+        EXPECT_EQ(board->getLabelScore(), 100 + c.bonus) << "the bonus reaches the display at the hand-over";
+        EXPECT_EQ(board->getPendingBonus(), 0);
+        EXPECT_EQ(board->failCalls, 1);
+        EXPECT_EQ(pictureCount(), 0);
+    }
+}
+
+// Ten leftovers go one by one, 0.2 s apart, while the figure counts down; the rest vanish together.
+TEST_F(Turn, ThirteenLeftoversCountDownThenVanishTogether) {
+    Rows rows;
+    rows.fill("..........");
+    rows[8] = "345.......";
+    rows[9] = noGroups()[9];
+    lay(rows);
+    // The leftover order starts with the highest row: row 1 is odd, so from its left.
+    engine::RefPtr<ChessFather> firstOut = cell(0, 1)->getChessImage();
+    core->unLock();
+    EXPECT_EQ(firstOut->getParent(), nullptr);
+    EXPECT_EQ(pictureCount(), 12);
+    for (int k = 1; k <= 9; ++k) {
+        advance(0.2);
+        EXPECT_EQ(pictureCount(), 12 - k) << k;
+    }
+    EXPECT_EQ(board->failCalls, 0);
+    advance(0.2);
+    EXPECT_EQ(pictureCount(), 0);
+    EXPECT_EQ(board->getCurrentScore(), 0) << "no bonus with ten or more left";
+    advance(1);  // the bonus figure's flight
+    EXPECT_EQ(board->failCalls, 1);
+}
+
+TEST_F(Turn, DealtBoardWithoutGroupsEndsTheStageAtOnce) {
+    board->setCurrentTarget(1000);
+    core->initStart(1, 1000, true);
+    EXPECT_EQ(lockReason(), "开始锁死");
+    EXPECT_EQ(core->getStageState(), ChessCore::kStageInPlay);
+    EXPECT_FALSE(core->isDealt());
+    advance(2.25);
+    ASSERT_TRUE(core->isDealt());
+    EXPECT_TRUE(DataController::getInstance()->getContiEnable());
+    EXPECT_EQ(pictureCount(), 100);
+    lay(noGroups());
+    advance(0.5);
+    EXPECT_EQ(lockReason(), "结束锁死");
+    EXPECT_EQ(core->getImageList().size(), 99u) << "one of the 100 leftovers is already gone";
+    EXPECT_FALSE(DataController::getInstance()->getContiEnable());
+    advance(3.5);
+    EXPECT_EQ(board->failCalls, 1);
+    EXPECT_EQ(board->getCurrentScore(), 0);
+}
+
+TEST_F(Turn, PassedStageRecordsTheNextStageAndDrawsItsBoard) {
+    auto* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("bestStage", 9);
+    store->setIntegerForKey("qk_tessaly_highest_5", 7000);
+    board->setCurrentStage(4);
+    board->setCurrentTarget(1000);
+    board->setCurrentScore(5000);
+    core->initStart(4, 1000, true);
+    advance(2.25);
+    Rows pair;
+    pair.fill("..........");
+    pair[9] = "11........";
+    lay(pair);
+    advance(0.5);
+    EXPECT_EQ(core->getStageState(), ChessCore::kTargetReached) << "the carried-over score already counts";
+    ASSERT_TRUE(board->isBoardTouchEnabled());
+    core->touchPoint({0, 0});
+    advance(0.2);
+    EXPECT_EQ(lockReason(), "结束锁死");
+    EXPECT_EQ(board->getCurrentScore(), 5000 + 20 + 2000);
+    EXPECT_EQ(board->getLastScore(), 7020);
+    EXPECT_EQ(board->getCurrentStage(), 5);
+    EXPECT_EQ(store->getIntegerForKey("bestStage", 0), 5) << "stored even when the player was further";
+    EXPECT_EQ(store->getIntegerForKey("qk_tessaly_highest_5", 0), 7020);
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(board::isTileColor(cell(i % 10, i / 10)->getnColor())) << i;
+    EXPECT_EQ(pictureCount(), 0) << "the next board is data only";
+    advance(1);
+    EXPECT_EQ(board->succCalls, 1);
+    EXPECT_EQ(board->failCalls, 0);
+}
+
+TEST_F(Turn, ClearingTheBoardKeepsTheColours) {
+    DataController::getInstance()->setTouchMode(true);
+    play(noGroupsWith({"0,1=1", "1,0=1"}));
+    core->touchPoint({0, 0});
+    const auto colours = shape();
+    engine::AudioEngine::getInstance()->clearPlayedEffects();
+    core->exitGameStep();
+    EXPECT_EQ(lockReason(), "退出锁死");
+    EXPECT_FALSE(board->isBoardTouchEnabled());
+    EXPECT_EQ(pictureCount(), 0);
+    EXPECT_EQ(shape(), colours);
+    EXPECT_FALSE(cell(0, 0)->getbSelect()) << "no highlight survives into the next deal";
+    const auto& played = engine::AudioEngine::getInstance()->playedEffects();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "music/xiaochu.mp3"), 2);
+}
+
+TEST_F(Turn, SavedBoardRoundTripsThroughTheStore) {
+    auto* store = engine::UserDefault::getInstance();
+    core->saveData();
+    EXPECT_FALSE(store->hasKey(kChessDataKey)) << "nothing is stored before the first deal";
+
+    core->initData(true);
+    Rows rows = noGroupsWith({"3,4=.", "9,9=."});
+    lay(rows);
+    core->saveData();
+    const std::string saved = store->getStringForKey(kChessDataKey, "");
+    EXPECT_EQ(saved.substr(0, 6), "1,2,3,");
+    const auto dealt = shape();
+
+    restartProcess();
+    buildPlay();
+    core->initData(false);
+    EXPECT_EQ(shape(), dealt);
+    EXPECT_EQ(cell(3, 4)->getChessImage(), nullptr);
+    EXPECT_EQ(pictureCount(), 98);
+
+    lay({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+         "..........", "..........", ".........."});
+    core->saveData();
+    std::string empty;
+    for (int i = 0; i < 100; ++i) empty += "0,";
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(kChessDataKey, ""), empty);
+}
+
+TEST_F(Turn, DamagedSavedBoardDealsEmptyCells) {
+    engine::UserDefault::getInstance()->setStringForKey(kChessDataKey, "1,2,9,-1,x,3");
+    core->initData(false);
+    const auto rows = shape();
+    EXPECT_EQ(rows[9], "12...3....");
+    EXPECT_EQ(pictureCount(), 3);
+}
+
 }  // namespace
