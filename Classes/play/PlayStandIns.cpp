@@ -1,21 +1,14 @@
-// Stand-ins for the play scene, its effects layer and the label factory, until they land. The
+// Stand-ins for the play scene and its effects layer, until they land. The
 // effects layer leaves a label with the points for every flying and big score, so tests can find
 // them the way they will on the real layer.
 
 #include <string>
 
-#include "APLib/APLabel.h"
 #include "engine/actions/Actions.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/label/Label.h"
 #include "play/ChessBoard.h"
 #include "play/EffectManager.h"
-
-int ipadAdaptation = 0;
-
-engine::Label* APLabel::create(int, const std::string&, const std::string& text, float size, bool) {
-    return engine::Label::createWithTTF(text, "font/Arial.ttf", size);
-}
 
 namespace {
 ChessBoard* s_board = nullptr;
