@@ -40,7 +40,7 @@ public:
     void updateLabel(int bonus);
     // The bonus figure blinks and flies to the score, then `callback` runs.
     void endLabelPart(std::function<void()> callback);
-    // Removes every child; the praise queue is left as it is.
+    // Removes every child and ends the praise queue of the stage that is over.
     void cleanLayer();
     void removeSelf(engine::Node* node);
 
@@ -48,6 +48,9 @@ public:
     bool isPraiseShowing() const { return praiseShowing_; }
 
 private:
+    void grantStarCoins(int count);
+
     std::deque<int> praiseQueue_;
+    int pendingStarCoins_ = 0;  // stars on their way whose coin is not granted yet
     bool praiseShowing_ = false;
 };
