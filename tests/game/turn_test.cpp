@@ -30,7 +30,6 @@ protected:
         TurnTest::SetUp();
         engine::UserDefault::getInstance()->setBoolForKey(keys::kSoundSwitch, true);
         buildPlay();
-        board->setCurrentTarget(1000000);
     }
 
     // A board without groups, with some cells replaced: each entry is "x,y=c" ('.' for empty).
@@ -261,7 +260,6 @@ TEST_F(Turn, EndOfStageBonusDependsOnTheTilesLeft) {
     for (const Case c : {Case{0, 2000}, Case{1, 1980}, Case{9, 380}, Case{10, 0}}) {
         SCOPED_TRACE(c.leftovers);
         buildPlay();
-        board->setCurrentTarget(1000000);
         board->setCurrentScore(100);
         board->setLabelScore(100);
         Rows rows = noGroups();
@@ -278,7 +276,7 @@ TEST_F(Turn, EndOfStageBonusDependsOnTheTilesLeft) {
         advance(3);
         EXPECT_EQ(board->getLabelScore(), 100 + c.bonus) << "the bonus reaches the display at the hand-over";
         EXPECT_EQ(board->getPendingBonus(), 0);
-        EXPECT_EQ(board->failCalls, 1);
+        EXPECT_EQ(fails, 1);
         EXPECT_EQ(pictureCount(), 0);
     }
 }
@@ -292,23 +290,30 @@ TEST_F(Turn, ThirteenLeftoversCountDownThenVanishTogether) {
     lay(rows);
     // The leftover order starts with the highest row: row 1 is odd, so from its left.
     engine::RefPtr<ChessFather> firstOut = cell(0, 1)->getChessImage();
+    auto figure = [&] {
+        auto* label = dynamic_cast<engine::Label*>(effects->getChildByTag(EffectManager::kBonusFigureTag));
+        return label ? label->getString() : std::string("<none>");
+    };
     core->unLock();
     EXPECT_EQ(firstOut->getParent(), nullptr);
     EXPECT_EQ(pictureCount(), 12);
+    EXPECT_EQ(figure(), "2000");
     for (int k = 1; k <= 9; ++k) {
         advance(0.2);
         EXPECT_EQ(pictureCount(), 12 - k) << k;
+        EXPECT_EQ(figure(), std::to_string(2000 - 20 * k * k)) << k;
     }
-    EXPECT_EQ(board->failCalls, 0);
+    EXPECT_EQ(fails, 0);
     advance(0.2);
     EXPECT_EQ(pictureCount(), 0);
+    EXPECT_EQ(figure(), "0");
     EXPECT_EQ(board->getCurrentScore(), 0) << "no bonus with ten or more left";
     advance(1);  // the bonus figure's flight
-    EXPECT_EQ(board->failCalls, 1);
+    EXPECT_EQ(fails, 1);
 }
 
 TEST_F(Turn, DealtBoardWithoutGroupsEndsTheStageAtOnce) {
-    board->setCurrentTarget(1000);
+    setStage(1);
     core->initStart(1, 1000, true);
     EXPECT_EQ(lockReason(), "开始锁死");
     EXPECT_EQ(core->getStageState(), ChessCore::kStageInPlay);
@@ -323,7 +328,7 @@ TEST_F(Turn, DealtBoardWithoutGroupsEndsTheStageAtOnce) {
     EXPECT_EQ(core->getImageList().size(), 99u) << "one of the 100 leftovers is already gone";
     EXPECT_FALSE(DataController::getInstance()->getContiEnable());
     advance(3.5);
-    EXPECT_EQ(board->failCalls, 1);
+    EXPECT_EQ(fails, 1);
     EXPECT_EQ(board->getCurrentScore(), 0);
 }
 
@@ -331,10 +336,9 @@ TEST_F(Turn, PassedStageRecordsTheNextStageAndDrawsItsBoard) {
     auto* store = engine::UserDefault::getInstance();
     store->setIntegerForKey("bestStage", 9);
     store->setIntegerForKey("qk_tessaly_highest_5", 7000);
-    board->setCurrentStage(4);
-    board->setCurrentTarget(1000);
-    board->setCurrentScore(5000);
-    core->initStart(4, 1000, true);
+    setStage(4);
+    board->setCurrentScore(6000);  // stage 4 asks for 5500
+    core->initStart(4, board->getCurrentTarget(), true);
     advance(2.25);
     Rows pair;
     pair.fill("..........");
@@ -346,16 +350,18 @@ TEST_F(Turn, PassedStageRecordsTheNextStageAndDrawsItsBoard) {
     core->touchPoint({0, 0});
     advance(0.2);
     EXPECT_EQ(lockReason(), "结束锁死");
-    EXPECT_EQ(board->getCurrentScore(), 5000 + 20 + 2000);
-    EXPECT_EQ(board->getLastScore(), 7020);
+    EXPECT_EQ(board->getCurrentScore(), 6000 + 20 + 2000);
+    EXPECT_EQ(board->getLastScore(), 8020);
     EXPECT_EQ(board->getCurrentStage(), 5);
     EXPECT_EQ(store->getIntegerForKey("bestStage", 0), 5) << "stored even when the player was further";
-    EXPECT_EQ(store->getIntegerForKey("qk_tessaly_highest_5", 0), 7020);
+    EXPECT_EQ(store->getIntegerForKey("qk_tessaly_highest_5", 0), 8020);
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(board::isTileColor(cell(i % 10, i / 10)->getnColor())) << i;
     EXPECT_EQ(pictureCount(), 0) << "the next board is data only";
     advance(1);
-    EXPECT_EQ(board->succCalls, 1);
-    EXPECT_EQ(board->failCalls, 0);
+    EXPECT_EQ(lockReason(), "开始锁死") << "the next stage starts at once";
+    EXPECT_EQ(core->getStageState(), ChessCore::kStageInPlay);
+    EXPECT_EQ(board->getCurrentTarget(), 7500);
+    EXPECT_EQ(fails, 0);
 }
 
 TEST_F(Turn, ClearingTheBoardKeepsTheColours) {

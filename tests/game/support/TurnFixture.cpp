@@ -8,22 +8,35 @@
 #include "engine/sprite/Sprite.h"
 #include "play/ChessBoard.h"
 #include "play/EffectManager.h"
+#include "play/PlayHooks.h"
 
 namespace game::testing {
 
 void TurnTest::SetUp() {
     GameTest::SetUp();
     engine::Random::seed(7);
+    PlayHooks::reset();
+    PlayHooks::get().openFail = [this](engine::Node*, int) { ++fails; };
 }
 
-void TurnTest::buildPlay() {
+void TurnTest::TearDown() {
+    PlayHooks::reset();
+    GameTest::TearDown();
+}
+
+void TurnTest::buildPlay(int stage) {
     engine::Scene* scene = runScene();
     board = ChessBoard::create();
     scene->addChild(board);
-    core = ChessCore::create();
-    board->addChild(core);
-    effects = EffectManager::create();
-    board->addChild(effects);
+    core = ChessCore::getInstance();
+    effects = EffectManager::getInstance();
+    setStage(stage);
+    fails = 0;
+}
+
+void TurnTest::setStage(int stage) {
+    board->setCurrentStage(stage);
+    board->setCurrentStage();
 }
 
 void TurnTest::lay(const Rows& rows) {

@@ -22,9 +22,12 @@ using Rows = std::array<const char*, 10>;
 class TurnTest : public GameTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
-    // Builds the play layer, the turn driver and the effects layer on a fresh running scene.
-    void buildPlay();
+    // Builds the play layer (with its turn driver and effects layer) on a fresh running scene,
+    // without starting a stage, at the given stage and its target.
+    void buildPlay(int stage = 60);
+    void setStage(int stage);
     // Puts the tiles of the picture on the board at once (no pop-in), emptying the other cells.
     void lay(const Rows& rows);
     // A full board without any group: neighbours always differ.
@@ -41,6 +44,8 @@ protected:
     ChessBoard* board = nullptr;
     ChessCore* core = nullptr;
     EffectManager* effects = nullptr;
+    // How often the fail dialog was asked for.
+    int fails = 0;
 };
 
 }  // namespace game::testing
