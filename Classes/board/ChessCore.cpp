@@ -11,6 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
 #include "engine/label/Label.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -61,6 +62,7 @@ constexpr float kRecolourGrowScale = 1.1f;
 constexpr float kRecolourShrinkTime = 0.2f;
 constexpr float kRecolourShrinkScale = 0.5f;
 constexpr const char* kRecolourSound = "music/useboy.mp3";
+constexpr const char* kRecolourParticle = "particle/change_.plist";
 constexpr const char* kRecolourProp = "魔法星星";
 
 // Shuffle.
@@ -493,6 +495,12 @@ void ChessCore::changeAnimate(ChessNode* cell, int color) {
     playEffect(kRecolourSound);
     cell->removeImage(false);
     cell->createChess(color, cell->getPoint());
+    if (ParticleSystemQuad* burst = ParticleSystemQuad::create(kRecolourParticle)) {
+        burst->setAnchorPoint({0.5f, 0.5f});
+        burst->setPosition(cell->getPos());
+        burst->setAutoRemoveOnFinish(true);
+        addChild(burst, 2);
+    }
     DataController* data = DataController::getInstance();
     data->setCoinsNum(data->getCoinsNum() - 1);
     tools::uMengBuyProps(kRecolourProp, 1, 1);
