@@ -90,7 +90,7 @@ TEST_F(UiKitTest, PointsAreFractionsOfTheVisibleArea) {
 TEST_F(UiKitTest, SoundToggleStartsOnTheStoredState) {
     for (bool soundOn : {true, false}) {
         engine::UserDefault::getInstance()->setBoolForKey(keys::kSoundSwitch, soundOn);
-        auto* item = GameBase::createButton("menu/sound_on.png", "menu/sound_off.png", "", nullptr, "", 1, 4);
+        auto* item = GameBase::createButton("menu/menusound.png", "menu/menusound_.png", "", nullptr, "", 1, 4);
         auto* toggle = dynamic_cast<engine::MenuItemToggle*>(item);
         ASSERT_NE(toggle, nullptr);
         EXPECT_EQ(toggle->getSelectedIndex(), soundOn ? 0u : 1u);
@@ -105,7 +105,7 @@ TEST_F(UiKitTest, CaptionedPicturesAndButtonsCarryTheirCaption) {
     ASSERT_EQ(sprite->getChildren().size(), 1u);
     EXPECT_EQ(sprite->getChildren()[0]->getPosition(), engine::Vec2(10, 20));
 
-    auto* item = GameBase::createButton("menu/newgame.png", "menu/newgame.png", "", nullptr, "Go", 1, 1);
+    auto* item = GameBase::createButton("menu/buttype1.png", "menu/buttype1_.png", "", nullptr, "Go", 1, 1);
     ASSERT_NE(item, nullptr);
     bool hasCaption = false;
     for (engine::Node* child : item->getChildren()) {
