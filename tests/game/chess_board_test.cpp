@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
 #include "engine/audio/AudioEngine.h"
@@ -20,7 +21,6 @@
 
 using namespace engine;
 
-extern int ipadAdaptation;
 
 namespace {
 

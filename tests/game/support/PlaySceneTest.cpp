@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -20,7 +21,6 @@
 
 namespace fs = std::filesystem;
 
-extern int ipadAdaptation;
 
 void PlaySceneTest::SetUp() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
