@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -159,26 +160,50 @@ TEST_F(UserDefaultTest, ValuesSurviveClosingAndReopening) {
     EXPECT_EQ(ud->getWriteCount(), 0u);
 }
 
+// Both a file that is no database at all and a database with a damaged page inside are moved aside
+// (kept byte for byte, never deleted) and replaced by an empty, working store.
 TEST_F(UserDefaultTest, CorruptFileIsMovedAsideAndAnEmptyStoreStarts) {
-    const std::string garbage(8192, '\x5a');
-    std::ofstream(path_, std::ios::binary) << garbage;
+    auto damagedPage = [this] {
+        UserDefault* ud = UserDefault::openAt(path_);
+        for (int i = 0; i < 400; ++i) ud->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        UserDefault::reset();  // the last connection folds the log into the main file
+        std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 16);  // inside the second page, past its header
+        f << std::string(3000, '\x7f');
+    };
+    auto garbage = [this] { std::ofstream(path_, std::ios::binary) << std::string(8192, '\x5a'); };
+    for (auto& [name, make] : {std::pair<const char*, std::function<void()>>{"garbage", garbage},
+                               std::pair<const char*, std::function<void()>>{"damaged page", damagedPage}}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        make();
+        ASSERT_FALSE(fs::exists(path_ + "-wal") && fs::file_size(path_ + "-wal") > 0);
+        const std::string before = readAll(path_);
+        logs_.clear();
 
-    UserDefault* ud = UserDefault::openAt(path_);
-    EXPECT_TRUE(logged("UserDefault: store \"" + path_ + "\" is corrupt")) << (logs_.empty() ? "" : logs_[0]);
-    EXPECT_TRUE(ud->isPersistent());
-    EXPECT_FALSE(ud->hasKey("coinsnum"));
-    ud->setIntegerForKey("coinsnum", 20);
-    EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 20);
+        UserDefault* ud = UserDefault::openAt(path_);
+        EXPECT_TRUE(logged("UserDefault: store \"" + path_ + "\" is corrupt"))
+            << (logs_.empty() ? "" : logs_[0]);
+        EXPECT_TRUE(ud->isPersistent());
+        EXPECT_FALSE(ud->hasKey("key1"));
+        ud->setIntegerForKey("coinsnum", 20);
+        EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 20);
 
-    std::vector<fs::path> aside;
-    for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
-            aside.push_back(entry.path());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readAll(aside[0]), garbage);  // kept byte for byte
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            std::string file = entry.path().filename().string();
+            if (file.find(".corrupt-") != std::string::npos && file.find("-wal") == std::string::npos &&
+                file.find("-shm") == std::string::npos)
+                aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readAll(aside[0]), before);
 
-    UserDefault::reset();
-    EXPECT_EQ(UserDefault::openAt(path_)->getIntegerForKey("coinsnum"), 20);
+        UserDefault::reset();
+        EXPECT_EQ(UserDefault::openAt(path_)->getIntegerForKey("coinsnum"), 20);
+        UserDefault::reset();
+    }
 }
 
 TEST_F(UserDefaultTest, UnopenableLocationKeepsValuesInMemoryAndSaysSo) {
