@@ -77,7 +77,8 @@ Scene* buildDemoScene() {
     scene->addChild(boxCaption, 1);
 
     auto* counter = MenuItemLabel::create(Label::createWithSystemFont("taps: 0", "Arial", 36));
-    counter->setCallback([counter, taps = 0](Ref*) mutable { counter->setString("taps: " + std::to_string(++taps)); });
+    counter->setCallback(
+        [counter, taps = 0](Ref*) mutable { counter->setString("taps: " + std::to_string(++taps)); });
     counter->setPosition(origin.x + visible.width * 0.8f, origin.y + visible.height * 0.72f);
     Menu* menu = Menu::create(toggle, boxItem, counter, nullptr);
     menu->setPosition(0, 0);
@@ -100,8 +101,7 @@ Scene* buildDemoScene() {
     list->setItemsMargin(8);
     for (int i = 0; i < 20; ++i) {
         Button* row = Button::create();
-        row->setNormalImage(
-            LayerColor::create(Color4B(kTileColours[i % 5], 255), visible.width * 0.8f, 70));
+        row->setNormalImage(LayerColor::create(Color4B(kTileColours[i % 5], 255), visible.width * 0.8f, 70));
         row->setPressedImage(LayerColor::create(Color4B(255, 255, 255, 255), visible.width * 0.8f, 70));
         row->setTitleFontSize(30);
         row->setTitleColor(Color3B{20, 20, 30});
@@ -120,7 +120,7 @@ Scene* buildDemoScene() {
 }
 
 class DemoApplication : public Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
         Size frame = director->getFrameSize();
