@@ -70,7 +70,8 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
         renderer->beginFrame({0, 0, 0, 255});
         director->drawScene(*renderer);
         renderer->endFrame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (core->getTileBatch()->getChildren().empty()) {
             state.PauseTiming();
             // Let the stage end play out, then lay the next full board.
