@@ -17,8 +17,10 @@
 #include "board/CoreImage.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/label/Label.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "game/support/TurnFixture.h"
@@ -389,6 +391,10 @@ TEST_F(Turn, ClearingTheBoardKeepsTheColours) {
     EXPECT_FALSE(cell(0, 0)->getbSelect()) << "no highlight survives into the next deal";
     const auto& played = engine::AudioEngine::getInstance()->playedEffects();
     EXPECT_EQ(std::count(played.begin(), played.end(), "music/xiaochu.mp3"), 2);
+    int bursts = 0;
+    for (engine::Node* child : effects->getChildren())
+        bursts += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
+    EXPECT_EQ(bursts, 30 + 35) << "past the 30th tile only every second one bursts";
 }
 
 TEST_F(Turn, SavedBoardRoundTripsThroughTheStore) {
@@ -486,6 +492,41 @@ TEST_F(Turn, ScreenShowsTheDealtTilesAndTheGapsATapLeaves) {
         EXPECT_TRUE(near(seen, background)) << p.x << "," << p.y;
     }
     EXPECT_TRUE(near(pixelAt(after, cell(2, 9)->getPos()), tileColour[cell(2, 9)->getnColor()]));
+}
+
+// The target-reached praise shows once per stage, however often the score is found above target.
+TEST_F(Turn, TargetPraiseShowsOncePerStage) {
+    auto targetMarks = [&] {
+        int n = 0;
+        for (engine::Node* child : effects->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            n += sprite && sprite->getTexture() &&
+                 sprite->getTexture()->getPath().find("partid10") != std::string::npos;
+        }
+        return n;
+    };
+    setStage(1);
+    board->setCurrentScore(900);
+    core->initStart(1, board->getCurrentTarget(), true);
+    advance(2.25);
+    lay(noGroupsWith({"0,1=1", "1,0=1", "5,6=1", "7,7=4", "7,8=4"}));
+    advance(0.5);
+    ASSERT_TRUE(board->isBoardTouchEnabled());
+    core->touchPoint({0, 0});  // 45 points: 945, still short
+    advance(1);
+    EXPECT_EQ(core->getStageState(), ChessCore::kStageInPlay);
+    core->touchPoint({5, 5});  // 20 more: 965
+    advance(1);
+    EXPECT_EQ(targetMarks(), 0);
+    board->setCurrentScore(1000);
+    core->touchPoint({7, 7});
+    advance(2);
+    EXPECT_EQ(core->getStageState(), ChessCore::kTargetReached);
+    EXPECT_EQ(targetMarks(), 1);
+    core->checkComplete();
+    core->checkComplete();
+    advance(2);
+    EXPECT_EQ(targetMarks(), 1);
 }
 
 }  // namespace
