@@ -132,11 +132,13 @@ bool ChessCore::init() {
 
     const Size visible = Director::getInstance()->getVisibleSize();
     lockLabel_ = Label::createWithSystemFont("锁死", "arial", 20);
+    if (lockLabel_ == nullptr) lockLabel_ = Label::create();
     lockLabel_->setPosition(0.1f * visible.width, 0.8f * visible.height);
     lockLabel_->setVisible(false);
     addChild(lockLabel_, 10);
 
     tipLabel_ = APLabel::create(1, "font/Marker Felt", "", 35, false);
+    if (tipLabel_ == nullptr) tipLabel_ = Label::create();
     tipLabel_->setPosition(0.5f * visible.width, 0.8f * visible.height);
     tipLabel_->setAnchorPoint({0.5f, 0.5f});
     tipLabel_->setAlignment(TextHAlignment::Center);
@@ -336,7 +338,8 @@ void ChessCore::checkComplete() {
     stageState_ = kTargetReached;
 }
 
-// ---- Idle hint ---------------------------------------------------------------------------------------------
+// ---- Idle hint
+// ---------------------------------------------------------------------------------------------
 
 void ChessCore::update(float dt) {
     idleTime_ += dt;
@@ -345,14 +348,15 @@ void ChessCore::update(float dt) {
     for (ChessNode* cell : cleanTip_) {
         ChessFather* picture = cell->getChessImage();
         if (picture == nullptr) continue;
-        picture->runAction(Sequence::create(
-            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
-            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
-            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f)));
+        picture->runAction(
+            Sequence::create(ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
+                             ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
+                             ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f)));
     }
 }
 
-// ---- End of stage --------------------------------------------------------------------------------------------
+// ---- End of stage
+// --------------------------------------------------------------------------------------------
 
 void ChessCore::endGameStep() {
     setLockReason(kLockEnd);
@@ -370,7 +374,8 @@ void ChessCore::endGameStep() {
     if (stageState_ == kTargetReached) {
         // The next board is drawn now, as data only, so a save during the count-down keeps it.
         for (int y = 0; y < board::kBoardRows; ++y) {
-            for (int x = 0; x < board::kBoardColumns; ++x) getObject(x, y)->setnColor(CoreData::randomColor());
+            for (int x = 0; x < board::kBoardColumns; ++x)
+                getObject(x, y)->setnColor(CoreData::randomColor());
         }
         recordPassedStage();
         tools::uMengFinishLevel(stage);
@@ -390,7 +395,8 @@ void ChessCore::recordPassedStage() {
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(kBestStageKey, next);
     const std::string key = formatChecked(kStageHighestKey, {next});
-    if (b->getCurrentScore() > store->getIntegerForKey(key, 0)) store->setIntegerForKey(key, b->getCurrentScore());
+    if (b->getCurrentScore() > store->getIntegerForKey(key, 0))
+        store->setIntegerForKey(key, b->getCurrentScore());
 }
 
 void ChessCore::endGameAnimate() {
@@ -441,7 +447,8 @@ void ChessCore::dealWithEndGame() {
         b->failGameHandle();
 }
 
-// ---- Clearing the board ------------------------------------------------------------------------------------------
+// ---- Clearing the board
+// ------------------------------------------------------------------------------------------
 
 void ChessCore::exitGameStep() {
     setLockReason(kLockExit);
@@ -465,7 +472,8 @@ void ChessCore::exitGameStep() {
     }
 }
 
-// ---- Saved board ------------------------------------------------------------------------------------------------
+// ---- Saved board
+// ------------------------------------------------------------------------------------------------
 
 void ChessCore::saveData() {
     if (!dealt_) return;
@@ -473,11 +481,13 @@ void ChessCore::saveData() {
 }
 
 std::vector<int> ChessCore::loadData() {
-    const BoardColors colors = decodeChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
+    const BoardColors colors =
+        decodeChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
     return {colors.begin(), colors.end()};
 }
 
-// ---- Props ----------------------------------------------------------------------------------------------------------
+// ---- Props
+// ----------------------------------------------------------------------------------------------------------
 
 void ChessCore::boyChange(GridPoint point, int color) {
     ChessNode* cell = getObject(point.x, point.y);
@@ -485,8 +495,8 @@ void ChessCore::boyChange(GridPoint point, int color) {
     if (!CoreData::canRecolor(cell, color) || cell->getChessImage() == nullptr) return;
     toLock();
     cell->getChessImage()->runAction(Sequence::create(
-        ScaleTo::create(kRecolourGrowTime, kRecolourGrowScale), ScaleTo::create(kRecolourShrinkTime, kRecolourShrinkScale),
-        CallFunc::create([cell, color] {
+        ScaleTo::create(kRecolourGrowTime, kRecolourGrowScale),
+        ScaleTo::create(kRecolourShrinkTime, kRecolourShrinkScale), CallFunc::create([cell, color] {
             if (ChessCore* core = ChessCore::getInstance()) core->changeAnimate(cell, color);
         })));
 }
@@ -514,7 +524,8 @@ void ChessCore::reArrange() {
     rules_.rearrangeChess(imageList_);
     float longest = 0;
     const int n = static_cast<int>(imageList_.size());
-    for (int i = 0; i < n; ++i) longest = std::max(longest, image_.rearrangeAction(imageList_[i], i, n, i + 1));
+    for (int i = 0; i < n; ++i)
+        longest = std::max(longest, image_.rearrangeAction(imageList_[i], i, n, i + 1));
     after(longest + kShuffleUnlockExtra, [] { onCore(&ChessCore::unLock); });
     tipLabel_->setString(GameBase::getCString("props2tip"));
     tipLabel_->stopAllActions();
@@ -524,5 +535,6 @@ void ChessCore::reArrange() {
 }
 
 void ChessCore::tutorialPair() {
-    for (const TilePlacement& tile : tutorialPairTiles()) getObject(tile.point.x, tile.point.y)->createChess(tile.color, tile.point);
+    for (const TilePlacement& tile : tutorialPairTiles())
+        getObject(tile.point.x, tile.point.y)->createChess(tile.color, tile.point);
 }
