@@ -10,7 +10,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
@@ -388,6 +390,31 @@ TEST_F(ChessBoardTest, BannerLinksBecomeClicks) {
     EXPECT_EQ(clicks, 1);
     board->_CloseInterst(nullptr, Widget::TouchEventType::Ended);
     EXPECT_FALSE(board->isInterstitialShowing());
+}
+
+// While an interstitial shows, a touch on its picture is the ad's; other touches still play.
+TEST_F(ChessBoardTest, InterstitialPictureTakesItsTouches) {
+    int clicks = 0;
+    PlayHooks::get().interstitialClick = [&] { ++clicks; };
+    ChessBoard* board = continueGame(1, 0, kTenAndAPair);
+    board->m_tAdInterstInfo.at = 3;
+    board->getInterstitialCover()->setVisible(true);
+    board->getInterstitialPicture()->setVisible(true);
+    // A picture lying over the red row, so a touch that slipped through would remove it.
+    board->getInterstitialPicture()->setContentSize(Size(300, 100));
+    board->getInterstitialPicture()->setPosition(cellCentre(4, 0));
+    board->setInterstitialShowing(true);
+
+    tap(cellCentre(4, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(board->getCurrentScore(), 0);
+    tap(cellCentre(9, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(board->getCurrentScore(), 500);
+
+    board->_CloseInterst(nullptr, Widget::TouchEventType::Ended);
+    EXPECT_FALSE(board->isInterstitialShowing());
+    EXPECT_FALSE(board->getInterstitialCover()->isVisible());
 }
 
 }  // namespace
