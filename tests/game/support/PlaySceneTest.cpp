@@ -16,6 +16,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/HostLinks.h"
+#include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 
@@ -43,6 +44,7 @@ void PlaySceneTest::SetUp() {
     engine::MessageBox::clearShown();
     engine::AudioEngine::getInstance()->clearPlayedEffects();
     engine::Language::setCurrentCode("en");
+    toolsAN::setPhoneLanguage("en");
     engine::Random::seed(7);
     setCoins(20);
 }
