@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameSignature.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
@@ -238,12 +239,19 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
     int framesDrawn = 0;
+    FrameSignature signature;
+    uint64_t shownSignature = 0;
+    bool mustRedraw = true;
     while (running) {
         SDL_Event e;
         // In the background nothing is drawn: wait for the next event instead of spinning.
         bool got = input.isInBackground() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
         while (got) {
             bool wasBackground = input.isInBackground();
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                mustRedraw = true;
+            }
             switch (input.handle(e, *director->getInputQueue())) {
                 case SdlInput::Lifecycle::EnterBackground:
                     log("runner: background");
@@ -253,6 +261,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
                     log("runner: foreground");
                     app.applicationWillEnterForeground();
                     last = SDL_GetPerformanceCounter();
+                    mustRedraw = true;
                     break;
                 case SdlInput::Lifecycle::Quit:
                     if (!wasBackground) {
@@ -280,10 +289,21 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         last = now;
         // A long stall (a dragged window, a breakpoint) must not fast-forward the game.
         director->tick(float(std::min(dt, 0.1)));
-        drawFrame(*renderer);
+        // A still screen is not drawn again; a window the system asked to repaint always is.
+        signature.reset();
+        director->drawScene(signature);
+        if (mustRedraw || signature.value() != shownSignature) {
+            drawFrame(*renderer);
+            shownSignature = signature.value();
+            mustRedraw = false;
+        }
         if (options.frames && ++framesDrawn >= *options.frames) {
             // A timed window run (smoke tests) ends the way closing the window does.
-            if (!options.screenshot.empty()) saveScreenshot(*renderer, options.screenshot);
+            if (!options.screenshot.empty()) {
+                // A skipped frame leaves the window's back buffer undefined: draw before reading it.
+                drawFrame(*renderer);
+                saveScreenshot(*renderer, options.screenshot);
+            }
             log("runner: background");
             app.applicationDidEnterBackground();
             running = false;
