@@ -7,7 +7,7 @@
 namespace engine {
 
 class FrameStepper {
-  public:
+public:
     explicit FrameStepper(int maxTicksPerCall = 5) : maxTicks_(maxTicksPerCall) {}
 
     // Adds real seconds and ticks the director as often as they allow; returns the ticks run.
@@ -16,7 +16,7 @@ class FrameStepper {
     int pendingTicks(double realSeconds) const;
     void reset() { pending_ = 0; }
 
-  private:
+private:
     int maxTicks_;
     double pending_ = 0;
 };
