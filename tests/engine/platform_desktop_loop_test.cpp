@@ -117,8 +117,9 @@ TEST_F(DesktopLoopTest, ConfigureSetsTheLanguageTheHostReportsAndTheActiveOption
     RunnerOptions::setActive(RunnerOptions{});
 
     const std::pair<const char*, LanguageType> classes[] = {
-        {"en-GB", LanguageType::English}, {"zh-Hant-CN", LanguageType::Chinese}, {"JA", LanguageType::Japanese},
-        {"th", LanguageType::Thai},       {"es", LanguageType::Other},
+        {"en-GB", LanguageType::English}, {"zh-Hant-CN", LanguageType::Chinese},
+        {"JA", LanguageType::Japanese},   {"th", LanguageType::Thai},
+        {"es", LanguageType::Other},
     };
     for (const auto& [code, type] : classes) {
         Application::setLanguageCodeOverride(code);
