@@ -46,4 +46,14 @@ std::string Application::getCurrentLanguageCode() {
     return code;
 }
 
+LanguageType Application::getCurrentLanguage() {
+    std::string code = getCurrentLanguageCode();
+    if (code == "en") return LanguageType::English;
+    if (code == "zh") return LanguageType::Chinese;
+    if (code == "ja") return LanguageType::Japanese;
+    if (code == "ko") return LanguageType::Korean;
+    if (code == "th") return LanguageType::Thai;
+    return LanguageType::Other;
+}
+
 }  // namespace engine

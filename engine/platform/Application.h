@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// The device language class: what fonts and pictures follow.
+enum class LanguageType { English, Chinese, Japanese, Korean, Thai, Other };
+
 class Application {
   public:
     Application();
@@ -26,6 +29,7 @@ class Application {
     // The language the host reports, as a lower-case code ("en", "zh", ...): the runner's --lang when
     // given, else the system's preferred locale, else "en".
     static std::string getCurrentLanguageCode();
+    static LanguageType getCurrentLanguage();
     static void setLanguageCodeOverride(const std::string& code);
 };
 

@@ -95,6 +95,7 @@ bool ScrollView::isInView(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
+    if (dragging_) return false;  // one finger scrolls
     if (!isTouchEnabled() || !isEnabled() || !isVisibleInTree() || !hitTest(touch->getLocation()))
         return false;
     startDrag(touch);

@@ -50,6 +50,7 @@ class Widget : public Node {
     ScrollView* getScrollParent() const;
 
     void onEnter() override;
+    void onExit() override;
 
   protected:
     virtual bool onTouchBegan(Touch* touch);
@@ -66,6 +67,7 @@ class Widget : public Node {
     bool enabled_ = true;
     bool highlighted_ = false;
     bool forwarding_ = false;  // the touch now belongs to the scroll parent
+    int activeTouch_ = -1;     // id of the claimed touch, -1 when none
     // Registered while touch is enabled; registered again on entering after a clean-up dropped it.
     RefPtr<EventListenerTouchOneByOne> listener_;
     bool swallow_ = true;

@@ -115,6 +115,16 @@ TEST_F(DesktopLoopTest, ConfigureSetsTheLanguageTheHostReportsAndTheActiveOption
     EXPECT_EQ(Application::getCurrentLanguageCode(), "zh");
     EXPECT_EQ(RunnerOptions::active().stage, 7);
     RunnerOptions::setActive(RunnerOptions{});
+
+    const std::pair<const char*, LanguageType> classes[] = {
+        {"en-GB", LanguageType::English}, {"zh-Hant-CN", LanguageType::Chinese},
+        {"JA", LanguageType::Japanese},   {"th", LanguageType::Thai},
+        {"es", LanguageType::Other},
+    };
+    for (const auto& [code, type] : classes) {
+        Application::setLanguageCodeOverride(code);
+        EXPECT_EQ(Application::getCurrentLanguage(), type) << code;
+    }
 }
 
 }  // namespace
