@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "APLib/APSound.h"
+#include "APLib/Layout.h"
 #include "APLib/GameBase.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
@@ -34,9 +35,6 @@
 #include "play/PlayHooks.h"
 
 using namespace engine;
-
-// The horizontal margin of the board, set once at launch.
-extern int ipadAdaptation;
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "APLib/APLabel.h"
 #include "APLib/APSound.h"
+#include "APLib/Layout.h"
 #include "APLib/GameBase.h"
 #include "DataManager/DataController.h"
 #include "engine/actions/Actions.h"
@@ -19,7 +21,6 @@
 #include "platform/tools.h"
 #include "play/ChessBoard.h"
 #include "play/PlayTables.h"
-#include "play/PlayText.h"
 
 using namespace engine;
 
@@ -40,14 +41,9 @@ constexpr std::array<Color4B, 5> kBurstTints = {{
 
 Size visibleSize() { return Director::getInstance()->getVisibleSize(); }
 
-// A point at fractions of the visible area.
-Vec2 at(float fx, float fy) {
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Size size = visibleSize();
-    return {origin.x + size.width * fx, origin.y + size.height * fy};
-}
+Vec2 at(float fx, float fy) { return APCCPointMake(fx, fy); }
 
-Label* textLabel(const std::string& text, float size) { return play::makeLabel(kFont, text, size); }
+Label* textLabel(const std::string& text, float size) { return APLabel::create(1, kFont, text, size, false); }
 
 std::string number(int value) { return std::to_string(value); }
 
@@ -153,7 +149,7 @@ void EffectManager::showBigFontPart() {
     std::string file;
     if (kind == play::kPraiseTarget) {
         const bool chinese = Language::current() == LanguageType::Chinese;
-        file = "play/partid" + number(kind) + (chinese ? "-cn.png" : "-en.png");
+        file = chinese ? "play/partid10-cn.png" : "play/partid10-en.png";
     } else {
         file = "play/partid" + number(kind) + ".png";
     }

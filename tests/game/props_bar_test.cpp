@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
 #include "engine/label/Label.h"
@@ -15,7 +16,6 @@
 
 using namespace engine;
 
-extern int ipadAdaptation;
 
 namespace {
 

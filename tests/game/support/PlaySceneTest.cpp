@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -15,12 +16,12 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/HostLinks.h"
+#include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 
 namespace fs = std::filesystem;
 
-extern int ipadAdaptation;
 
 void PlaySceneTest::SetUp() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -43,6 +44,7 @@ void PlaySceneTest::SetUp() {
     engine::MessageBox::clearShown();
     engine::AudioEngine::getInstance()->clearPlayedEffects();
     engine::Language::setCurrentCode("en");
+    toolsAN::setPhoneLanguage("en");
     engine::Random::seed(7);
     setCoins(20);
 }
