@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/label/Label.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -128,7 +129,7 @@ class DemoApplication : public Application {
         director->setDesignResolutionSize(640, 640 * frame.height / frame.width, ResolutionPolicy::ShowAll);
         director->setAnimationInterval(1.0 / 60);
         director->runWithScene(buildDemoScene());
-        log("demo: language %s", getCurrentLanguageCode().c_str());
+        log("demo: language %s", Language::currentCode().c_str());
         return true;
     }
     void applicationDidEnterBackground() override { log("demo: entered the background"); }

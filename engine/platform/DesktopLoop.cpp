@@ -13,6 +13,7 @@
 #include "engine/platform/FrameSignature.h"
 #include "engine/platform/FrameStepper.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -47,6 +48,19 @@ bool saveScreenshot(SdlRenderer& renderer, const std::string& path) {
     return true;
 }
 
+// The language the desktop reports when --lang is not given: the user's first preferred locale.
+std::string systemLanguageCode() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            code = locales[0].language;
+            if (locales[0].country) code += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return code.empty() ? Language::systemLocaleCode() : code;
+}
+
 bool launch(Application& app, Size frame) {
     Director* director = Director::getInstance();
     director->setFrameSize(frame);
@@ -63,7 +77,7 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
                             const std::string& sourceDir) {
     RunnerOptions::setActive(options);
     if (options.seed) Random::seed(*options.seed);
-    Application::setLanguageCodeOverride(options.language);
+    Language::setCurrentCode(options.language.empty() ? systemLanguageCode() : options.language);
 
     FileUtils* files = FileUtils::getInstance();
     if (!options.dataDir.empty()) {

@@ -37,6 +37,13 @@ void ScrollView::onEnter() {
     updateChildrenVisibility();
 }
 
+void ScrollView::onExit() {
+    // A drag cut off by leaving the screen must not block the next one.
+    dragging_ = false;
+    samples_.clear();
+    Widget::onExit();
+}
+
 void ScrollView::addChild(Node* child, int z, int tag) {
     if (!inner_) return Widget::addChild(child, z, tag);
     inner_->addChild(child, z, tag);

@@ -4,6 +4,8 @@
 // and reports the touch's phases to its touch-event callback; a touch lifted inside it is a click.
 // Inside a ScrollView only the part of a widget within the view can be touched, and a finger that
 // drags further than a few points hands the touch to the scroll view, so lists of buttons scroll.
+// The onTouch* virtuals run from the widget's own touch listener; onPressStateChanged runs whenever
+// the pressed or enabled state changes, for subclasses to show the matching picture.
 
 #include <functional>
 #include <memory>
