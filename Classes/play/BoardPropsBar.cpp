@@ -2,18 +2,18 @@
 
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
-#include "APLib/Layout.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/label/Label.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -191,7 +191,8 @@ bool BoardPropsBar::onTouchBegan(const Vec2& point) {
     if (closing_) return true;
     for (int i = 1; i <= kColours; ++i) {
         Sprite* swatch = getSwatch(i);
-        if (!swatch || !swatch->getBoundingBox().containsPoint(swatches_->convertToNodeSpace(point))) continue;
+        if (!swatch || !swatch->getBoundingBox().containsPoint(swatches_->convertToNodeSpace(point)))
+            continue;
         if (DataController::getInstance()->getCoinsNum() >= play::kRecolourPrice) {
             if (const auto& controller = PlayHooks::get().tutorialCreateController) controller(2);
             _boyRes();
@@ -211,7 +212,8 @@ bool BoardPropsBar::onTouchBegan(const Vec2& point) {
         // A recolour while a turn is still running would unlock the board in the middle of it.
         ChessBoard* board = ChessBoard::getInstance();
         if (board && !board->isBoardTouchEnabled()) return true;
-        if (ChessCore* core = ChessCore::getInstance()) core->boyChange(ChessBoard::gridPointAt(point), picked_);
+        if (ChessCore* core = ChessCore::getInstance())
+            core->boyChange(ChessBoard::gridPointAt(point), picked_);
         _boyRes();
     }
     return true;

@@ -5,8 +5,8 @@
 #include "APLib/APLabel.h"
 #include "APLib/GameBase.h"
 #include "APLib/Layout.h"
-#include "engine/label/Label.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;

@@ -24,7 +24,6 @@
 
 using namespace engine;
 
-
 namespace {
 
 using Tiles = PlaySceneTest::Tiles;
@@ -32,7 +31,7 @@ using Tiles = PlaySceneTest::Tiles;
 UserDefault* store() { return UserDefault::getInstance(); }
 
 class ChessBoardTest : public PlaySceneTest {
-protected:
+  protected:
     std::string bar(int tag) { return labelText(BoardTopBar::getInstance(), tag); }
 };
 
@@ -43,12 +42,14 @@ TEST_F(ChessBoardTest, GridPointsUseFloorSoTouchesBesideTheBoardSelectNothing) {
         Vec2 point;
         GridPoint grid;
     } cases[] = {
-        {0, {32, 132}, {0, 0}},    {0, {639, 739}, {9, 9}},  {0, {320, 70}, {5, -1}}, {0, {-30, 200}, {-1, 1}},
-        {60, {92, 132}, {0, 0}},   {60, {668, 708}, {9, 9}}, {60, {30, 200}, {-1, 1}}, {60, {700, 200}, {10, 1}},
+        {0, {32, 132}, {0, 0}},   {0, {639, 739}, {9, 9}},   {0, {320, 70}, {5, -1}},
+        {0, {-30, 200}, {-1, 1}}, {60, {92, 132}, {0, 0}},   {60, {668, 708}, {9, 9}},
+        {60, {30, 200}, {-1, 1}}, {60, {700, 200}, {10, 1}},
     };
     for (const Case& c : cases) {
         ipadAdaptation = c.margin;
-        EXPECT_EQ(ChessBoard::gridPointAt(c.point), c.grid) << c.point.x << "," << c.point.y << " m=" << c.margin;
+        EXPECT_EQ(ChessBoard::gridPointAt(c.point), c.grid)
+            << c.point.x << "," << c.point.y << " m=" << c.margin;
     }
     ipadAdaptation = saved;
 }
@@ -57,7 +58,8 @@ TEST_F(ChessBoardTest, ScoreBarReadsZeroUntilTheStageStarts) {
     Scene* scene = runScene();
     ChessBoard* board = ChessBoard::create();
     scene->addChild(board);
-    for (int tag : {BoardTopBar::kScoreTag, BoardTopBar::kTargetTag, BoardTopBar::kStageTag, BoardTopBar::kCoinsTag})
+    for (int tag :
+         {BoardTopBar::kScoreTag, BoardTopBar::kTargetTag, BoardTopBar::kStageTag, BoardTopBar::kCoinsTag})
         EXPECT_EQ(bar(tag), "0") << tag;
     EXPECT_FALSE(board->isBoardTouchEnabled());
     step();
@@ -501,7 +503,8 @@ TEST_F(ChessBoardTest, AutoplayTenStagesThroughTheTouchPath) {
 
         // That was the stage's last move: wait for the hand-over.
         expected += play::stageBonus(model.tiles());
-        ASSERT_TRUE(runUntil([&] { return board->getCurrentTarget() != play::targetScore(stage) || fails > 0; }, 30))
+        ASSERT_TRUE(
+            runUntil([&] { return board->getCurrentTarget() != play::targetScore(stage) || fails > 0; }, 30))
             << "stage " << stage;
         ++stagesPlayed;
         EXPECT_EQ(board->getCurrentScore(), expected) << "after stage " << stage;

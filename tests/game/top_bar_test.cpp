@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class TopBarTest : public PlaySceneTest {
-protected:
+  protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
         bar_ = BoardTopBar::create();
@@ -21,7 +21,8 @@ protected:
 };
 
 TEST_F(TopBarTest, ShowsWhatItIsHandedAndNothingBefore) {
-    const int tags[] = {BoardTopBar::kScoreTag, BoardTopBar::kTargetTag, BoardTopBar::kStageTag, BoardTopBar::kCoinsTag};
+    const int tags[] = {BoardTopBar::kScoreTag, BoardTopBar::kTargetTag, BoardTopBar::kStageTag,
+                        BoardTopBar::kCoinsTag};
     for (int tag : tags) EXPECT_EQ(labelText(bar_, tag), "0") << tag;
     bar_->setShowScore(123456);
     bar_->setTargetScore(84500);

@@ -22,7 +22,6 @@
 
 namespace fs = std::filesystem;
 
-
 void PlaySceneTest::SetUp() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     HeadlessTest::SetUp();
@@ -34,7 +33,8 @@ void PlaySceneTest::SetUp() {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     auto* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({std::string(TILEFALL_BINARY_DIR) + "/assets/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
+    files->setSearchPaths(
+        {std::string(TILEFALL_BINARY_DIR) + "/assets/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
     files->setWritablePath(dir_.string() + "/");
     engine::UserDefault::openAt((dir_ / "store.sqlite").string());
     engine::UserDefault::getInstance()->setBoolForKey("soundswitch", true);

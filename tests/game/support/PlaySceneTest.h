@@ -18,11 +18,11 @@ class Node;
 }  // namespace engine
 
 class PlaySceneTest : public engine::testing::HeadlessTest {
-public:
+  public:
     // Tiles of a stored board by (column, row); every other cell is empty.
     using Tiles = std::map<std::pair<int, int>, int>;
 
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
