@@ -26,6 +26,7 @@
 #include "game/support/TurnFixture.h"
 #include "play/ChessBoard.h"
 #include "play/EffectManager.h"
+#include "play/PlayHooks.h"
 
 using game::testing::Rows;
 
@@ -527,6 +528,31 @@ TEST_F(Turn, TargetPraiseShowsOncePerStage) {
     core->checkComplete();
     advance(2);
     EXPECT_EQ(targetMarks(), 1);
+}
+
+// The lesson of a stage opens after its deal; stage 3's waits for the move check to find a single
+// move left.
+TEST_F(Turn, LessonsOpenAfterTheDealAndOnStageThreesLastMove) {
+    std::vector<int> opened;
+    PlayHooks::get().tutorialCreateController = [&](int stage) { opened.push_back(stage); };
+    for (int stage : {2, 3}) {
+        SCOPED_TRACE(stage);
+        opened.clear();
+        buildPlay(stage);
+        core->initStart(stage, board->getCurrentTarget(), true);
+        advance(2.25);
+        lay(noGroupsWith({"0,1=1", "1,0=1", "5,6=1"}));
+        advance(0.5);
+        ASSERT_TRUE(board->isBoardTouchEnabled());
+        if (stage == 2) {
+            EXPECT_EQ(opened, std::vector<int>{2});
+            continue;
+        }
+        EXPECT_TRUE(opened.empty()) << "two cells with a partner: not yet";
+        core->touchPoint({0, 0});
+        advance(1);
+        EXPECT_EQ(opened, std::vector<int>{3}) << "one pair left";
+    }
 }
 
 }  // namespace
