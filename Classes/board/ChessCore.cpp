@@ -6,6 +6,7 @@
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
 #include "DataManager/DataController.h"
+#include "DataManager/StoredKeys.h"
 #include "board/BoardGeometry.h"
 #include "board/TutorialPair.h"
 #include "engine/actions/Actions.h"
@@ -22,6 +23,7 @@
 #include "play/ChessBoard.h"
 #include "play/EffectManager.h"
 #include "play/PlayHooks.h"
+#include "play/PlayTables.h"
 
 using namespace engine;
 
@@ -46,11 +48,6 @@ constexpr float kDealSettleDelay = 0.5f;
 constexpr int kBigSelection = 12;
 constexpr int kTargetPraise = -1;
 
-// End of stage.
-constexpr int kFullBonus = 2000;
-constexpr int kBonusPerTileSquared = 20;
-constexpr int kMaxBonusLeftovers = 9;
-constexpr float kLeftoverStep = 0.2f;
 
 // Idle hint: six scalings of 0.3 s.
 constexpr float kPulseTime = 0.3f;
@@ -71,11 +68,8 @@ constexpr float kShuffleUnlockExtra = 0.1f;
 // Board clearing: past this many tiles only every second one bursts.
 constexpr int kAllBurstCount = 30;
 
-constexpr const char* kBestStageKey = "bestStage";
-constexpr const char* kStageHighestKey = "qk_tessaly_highest_%d";
-
-int groupScore(int n) { return 5 * n * n; }
-int bonusFigure(int k) { return kFullBonus - kBonusPerTileSquared * k * k; }
+using play::bonusFigure;
+using play::groupScore;
 
 ChessBoard* playScene() { return ChessBoard::getInstance(); }
 EffectManager* effects() { return EffectManager::getInstance(); }
@@ -364,7 +358,7 @@ void ChessCore::endGameStep() {
     rules_.endGameCheck();
     const int leftovers = static_cast<int>(imageList_.size());
     ChessBoard* b = playScene();
-    if (leftovers <= kMaxBonusLeftovers && b != nullptr) {
+    if (leftovers < play::kNoBonusLeftovers && b != nullptr) {
         const int bonus = bonusFigure(leftovers);
         b->setCurrentScore(b->getCurrentScore() + bonus);
         b->setPendingBonus(bonus);
@@ -393,8 +387,8 @@ void ChessCore::recordPassedStage() {
     const int next = b->getCurrentStage() + 1;
     b->setCurrentStage(next);
     UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey(kBestStageKey, next);
-    const std::string key = formatChecked(kStageHighestKey, {next});
+    store->setIntegerForKey(keys::kBestStage, next);
+    const std::string key = formatChecked(keys::kStageHighestFormat, {next});
     if (b->getCurrentScore() > store->getIntegerForKey(key, 0))
         store->setIntegerForKey(key, b->getCurrentScore());
 }
@@ -414,7 +408,7 @@ void ChessCore::endAnimate(int k) {
         ChessNode* cell = imageList_.front();
         imageList_.erase(imageList_.begin());
         cell->removeImage(true);
-        after(kLeftoverStep, [k] {
+        after(play::kLeftoverStepDelay, [k] {
             if (ChessCore* core = ChessCore::getInstance()) core->endAnimate(k + 1);
         });
     } else {
