@@ -1,6 +1,44 @@
-#include <cstdio>
+// tilefall: the desktop runner. Opens a portrait window (or renders headless), hands the command
+// line to the application and runs the frame loop. `tilefall --help` lists the options and the format
+// of the --script files.
 
-int main() {
-    std::puts("tilefall: the desktop runner is not built yet");
-    return 0;
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ApplicationFactory.h"
+#include "engine/platform/DesktopLoop.h"
+#include "engine/platform/RunnerOptions.h"
+#include "engine/scene/Director.h"
+
+int main(int argc, char** argv) {
+    engine::RunnerOptionsResult parsed = engine::parseRunnerOptions(argc, argv);
+    if (parsed.options.help) {
+        std::fputs(engine::runnerUsage().c_str(), stdout);
+        return engine::DesktopLoop::kExitOk;
+    }
+    if (!parsed.ok()) {
+        for (const std::string& e : parsed.errors) std::fprintf(stderr, "tilefall: %s\n", e.c_str());
+        std::fprintf(stderr, "tilefall: see --help\n");
+        return engine::DesktopLoop::kExitBadArguments;
+    }
+    const engine::RunnerOptions& options = parsed.options;
+
+    std::string executableDir;
+    if (char* base = SDL_GetBasePath()) {
+        executableDir = base;
+        SDL_free(base);
+    }
+    engine::DesktopLoop::configure(options, executableDir, TILEFALL_SOURCE_DIR);
+
+    int code = engine::DesktopLoop::kExitLaunchFailed;
+    {
+        std::unique_ptr<engine::Application> app = createApplication();
+        code = options.headless ? engine::DesktopLoop::runHeadless(*app, options)
+                                : engine::DesktopLoop::runWindow(*app, options);
+        engine::Director::reset();
+    }
+    SDL_Quit();
+    return code;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Localized text and the captioned pictures and buttons every screen builds through.
+
+#include <string>
+
+#include "engine/ui/MenuItem.h"
+
+namespace engine {
+class Sprite;
+}  // namespace engine
+
+class GameBase {
+public:
+    // The key's text in the current language file; "" (logged once per key) when the key or file is missing.
+    static std::string getCString(const std::string& key);
+    // "-en", "-cn" or "" for the picture versions that carry words.
+    static std::string getPicName();
+    // Inserts a line break after every `width` bytes (bytes, not characters).
+    static std::string stringControll(const std::string& text, size_t width);
+
+    // kind 1: picture file, 2: sprite-frame name.
+    static engine::Sprite* createSprite(const std::string& picture, int kind, const std::string& caption,
+                                        float captionScale, float captionX, float captionY);
+    // kind 1 image item, 2 sprite item, 3 text item, 4 the sound toggle; anything else gives none.
+    static engine::MenuItem* createButton(const std::string& normal, const std::string& selected,
+                                          const std::string& disabled, engine::MenuItem::Callback onClick,
+                                          const std::string& caption, float captionScale, int kind);
+
+    // Forgets which missing keys were already logged (tests).
+    static void resetMissingKeyLog();
+};

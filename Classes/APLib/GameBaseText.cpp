@@ -1,0 +1,56 @@
+#include <set>
+
+#include "APLib/GameBase.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Language.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/PropertyList.h"
+#include "platform/tools.h"
+
+namespace {
+std::set<std::string>& loggedMissingKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+}  // namespace
+
+std::string GameBase::getCString(const std::string& key) {
+    // The file is read again for every lookup: texts are fetched only while a screen is built.
+    std::string file = tools::getLanguageXml();
+    engine::Value dict = engine::PropertyList::readFile(engine::FileUtils::getInstance()->fullPathForFilename(file));
+    const engine::Value& value = dict[key];
+    if (value.isString()) return value.asString();
+    if (loggedMissingKeys().insert(file + "\n" + key).second) {
+        engine::log("text: key \"%s\" missing in %s", key.c_str(), file.c_str());
+    }
+    return "";
+}
+
+void GameBase::resetMissingKeyLog() { loggedMissingKeys().clear(); }
+
+std::string GameBase::getPicName() {
+    switch (engine::Language::current()) {
+        case engine::LanguageType::English: return "-en";
+        case engine::LanguageType::Chinese: return "-cn";
+        default: return "";
+    }
+}
+
+std::string GameBase::stringControll(const std::string& text, size_t width) {
+    engine::log("string size is %lu", static_cast<unsigned long>(text.size()));
+    if (text.empty() || width == 0) return text.empty() ? "" : text + "\n";
+    std::string out;
+    size_t pos = 0;
+    // A length that is an exact multiple of width ends with one more, empty, piece.
+    while (true) {
+        out += text.substr(pos, width);
+        out += '\n';
+        if (pos + width > text.size()) break;
+        pos += width;
+        if (pos == text.size()) {
+            out += '\n';
+            break;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,338 @@
+#include "engine/platform/DesktopLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FrameSignature.h"
+#include "engine/platform/FrameStepper.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/ui/MessageBox.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kDefaultHeadlessFrames = 120;
+const Color4B kClearColor(0, 0, 0, 255);
+const char* const kDemoFolder = "tilefall-demo";
+
+void drawFrame(SdlRenderer& renderer) {
+    renderer.setDesignToFrame(Director::getInstance()->getDesignToFrameTransform());
+    renderer.beginFrame(kClearColor);
+    Director::getInstance()->drawScene(renderer);
+    renderer.endFrame();
+}
+
+bool saveScreenshot(SdlRenderer& renderer, const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!renderer.savePNG(path)) {
+        log("runner: cannot write screenshot '%s'", path.c_str());
+        return false;
+    }
+    log("runner: wrote screenshot %s", path.c_str());
+    return true;
+}
+
+// The language the desktop reports when --lang is not given: the user's first preferred locale.
+std::string systemLanguageCode() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            code = locales[0].language;
+            if (locales[0].country) code += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return code.empty() ? Language::systemLocaleCode() : code;
+}
+
+bool launch(Application& app, Size frame) {
+    Director* director = Director::getInstance();
+    director->setFrameSize(frame);
+    if (!app.applicationDidFinishLaunching()) {
+        log("runner: the application did not finish launching");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DesktopLoop::configure(const RunnerOptions& options, const std::string& executableDir,
+                            const std::string& sourceDir) {
+    RunnerOptions::setActive(options);
+    if (options.seed) Random::seed(*options.seed);
+    Language::setCurrentCode(options.language.empty() ? systemLanguageCode() : options.language);
+
+    FileUtils* files = FileUtils::getInstance();
+    if (!options.dataDir.empty()) {
+        files->createDirectory(options.dataDir);
+        files->setWritablePath(options.dataDir);
+    }
+    // The build's derived assets come first, then the committed ones.
+    std::vector<std::string> paths;
+    auto addIfPresent = [&](const std::filesystem::path& dir) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec)) {
+            std::string p = std::filesystem::weakly_canonical(dir, ec).string();
+            if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
+        }
+    };
+    if (!executableDir.empty()) addIfPresent(std::filesystem::path(executableDir) / ".." / ".." / "assets");
+    if (const char* env = std::getenv("TILEFALL_ASSETS")) addIfPresent(env);
+    if (!sourceDir.empty()) addIfPresent(std::filesystem::path(sourceDir) / "assets");
+    if (paths.empty()) log("runner: no asset folder found next to the program or in the source tree");
+    files->setSearchPaths(paths);
+}
+
+int DesktopLoop::runHeadless(Application& app, const RunnerOptions& options) {
+    InputScript script;
+    if (!options.script.empty()) {
+        script = InputScript::load(options.script);
+        for (const std::string& e : script.errors)
+            log("runner: script %s: %s", options.script.c_str(), e.c_str());
+    }
+    return runHeadlessScript(app, options, script);
+}
+
+int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& options,
+                                   const InputScript& script) {
+    // No display and no sound card needed.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Size frame = options.frameSize.value_or(defaultHeadlessFrameSize());
+    auto renderer = SdlRenderer::createHeadless(int(frame.width), int(frame.height));
+    if (!renderer) {
+        log("runner: cannot create the headless renderer: %s", SDL_GetError());
+        return kExitLaunchFailed;
+    }
+
+    int frames = kDefaultHeadlessFrames;
+    if (options.frames) {
+        frames = *options.frames;
+    } else if (!script.commands.empty()) {
+        frames = frameForTime(script.endTime(), kStep) + 1;
+    }
+
+    MessageBox::setShowInGame(false);
+    if (!launch(app, frame)) return kExitLaunchFailed;
+
+    Director* director = Director::getInstance();
+    InputQueue* queue = director->getInputQueue();
+    size_t next = 0;
+    bool ok = true;
+    for (int i = 0; i < frames; ++i) {
+        std::vector<std::string> shots;
+        bool quit = false;
+        for (; next < script.commands.size() && frameForTime(script.commands[next].time, kStep) <= i;
+             ++next) {
+            const ScriptCommand& c = script.commands[next];
+            Vec2 pixel = director->convertDesignToFrame(c.point);
+            switch (c.kind) {
+                case ScriptCommand::Kind::TouchDown:
+                    queue->pushTouchBegan(0, pixel);
+                    break;
+                case ScriptCommand::Kind::TouchMove:
+                    queue->pushTouchMoved(0, pixel);
+                    break;
+                case ScriptCommand::Kind::TouchUp:
+                    queue->pushTouchEnded(0, pixel);
+                    break;
+                case ScriptCommand::Kind::Key:
+                    queue->pushKeyPressed(c.key);
+                    queue->pushKeyReleased(c.key);
+                    break;
+                case ScriptCommand::Kind::Text:
+                    queue->pushText(c.text);
+                    break;
+                case ScriptCommand::Kind::Screenshot:
+                    shots.push_back(c.text);
+                    break;
+                case ScriptCommand::Kind::Quit:
+                    quit = true;
+                    break;
+            }
+        }
+        director->tick(float(kStep));
+        drawFrame(*renderer);
+        for (const std::string& path : shots) ok = saveScreenshot(*renderer, path) && ok;
+        if (quit) break;
+    }
+    if (next < script.commands.size()) {
+        log("runner: %zu script commands lie after the last frame and were not run",
+            script.commands.size() - next);
+    }
+    if (!options.screenshot.empty()) ok = saveScreenshot(*renderer, options.screenshot) && ok;
+    // Leaving the run is like leaving the app: the game saves.
+    log("runner: background");
+    app.applicationDidEnterBackground();
+    director->tick(float(kStep));
+    return ok ? kExitOk : kExitScreenshotFailed;
+}
+
+int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const std::string& folder) {
+    options.headless = true;
+    if (!options.script.empty()) return runHeadless(app, options);
+    // A few moments of the opening, as pictures.
+    InputScript script =
+        InputScript::parse("at 1 screenshot " + folder + "/demo-1.png\n" + "at 3 screenshot " + folder +
+                           "/demo-2.png\n" + "at 5 screenshot " + folder + "/demo-3.png\n");
+    if (!options.frames) options.frames = frameForTime(script.endTime(), kStep) + 1;
+    log("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
+    return runHeadlessScript(app, options, script);
+}
+
+bool DesktopLoop::hasDisplay() {
+    // SDL falls back to its offscreen driver when there is no display; that is no window to show.
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
+    if (!hasDisplay()) {
+        log("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
+            "instead");
+        return runHeadlessDemo(app, options, kDemoFolder);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("runner: no display available (%s); running the headless demo instead", SDL_GetError());
+        return runHeadlessDemo(app, options, kDemoFolder);
+    }
+    Size frame;
+    if (options.frameSize) {
+        frame = *options.frameSize;
+    } else {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        // Leave room for the window's title bar.
+        frame = largestPortraitFrame(Size(float(usable.w), float(usable.h) - 40));
+    }
+    SDL_Window* window = SDL_CreateWindow("Tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(frame.width), int(frame.height), SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log("runner: cannot open a window (%s); running the headless demo instead", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return runHeadlessDemo(app, options, kDemoFolder);
+    }
+    auto renderer = SdlRenderer::createForWindow(window, true);
+    if (!renderer) {
+        log("runner: cannot create a renderer for the window: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return kExitLaunchFailed;
+    }
+    Size pixels(float(renderer->getFrameWidth()), float(renderer->getFrameHeight()));
+    SdlInput input;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    input.setSizes(Size(float(ww), float(wh)), pixels);
+    SDL_StartTextInput();
+    MessageBox::setShowInGame(true);
+    // A played game deals differently each time unless a seed was asked for (headless runs keep
+    // the fixed default, so they replay).
+    if (!options.seed) Random::seed(uint64_t(SDL_GetPerformanceCounter()) ^ uint64_t(std::time(nullptr)));
+
+    if (!launch(app, pixels)) {
+        SDL_DestroyWindow(window);
+        return kExitLaunchFailed;
+    }
+    Director* director = Director::getInstance();
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool running = true;
+    int framesDrawn = 0;
+    FrameStepper stepper;
+    FrameSignature signature;
+    uint64_t shownSignature = 0;
+    bool mustRedraw = true;
+    while (running) {
+        SDL_Event e;
+        // In the background nothing is drawn: wait for the next event instead of spinning.
+        bool got = input.isInBackground() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
+        while (got) {
+            bool wasBackground = input.isInBackground();
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                mustRedraw = true;
+            }
+            switch (input.handle(e, *director->getInputQueue())) {
+                case SdlInput::Lifecycle::EnterBackground:
+                    log("runner: background");
+                    app.applicationDidEnterBackground();
+                    break;
+                case SdlInput::Lifecycle::EnterForeground:
+                    log("runner: foreground");
+                    app.applicationWillEnterForeground();
+                    last = SDL_GetPerformanceCounter();
+                    stepper.reset();
+                    mustRedraw = true;
+                    break;
+                case SdlInput::Lifecycle::Quit:
+                    if (!wasBackground) {
+                        log("runner: background");
+                        app.applicationDidEnterBackground();
+                    }
+                    running = false;
+                    break;
+                case SdlInput::Lifecycle::None:
+                    break;
+            }
+            got = SDL_PollEvent(&e);
+        }
+        if (!running) break;
+        if (input.isInBackground()) continue;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double real = double(now - last) / double(freq);
+        last = now;
+        // Whole fixed steps, as in headless runs; a long stall (a dragged window, a breakpoint)
+        // runs a few and drops the rest instead of fast-forwarding the game.
+        int ticks = stepper.advance(real);
+        if (ticks == 0) {
+            SDL_Delay(1);
+            continue;
+        }
+        // A still screen is not drawn again; a window the system asked to repaint always is.
+        signature.reset();
+        director->drawScene(signature);
+        if (mustRedraw || signature.value() != shownSignature) {
+            drawFrame(*renderer);
+            shownSignature = signature.value();
+            mustRedraw = false;
+        }
+        framesDrawn += ticks;
+        if (options.frames && framesDrawn >= *options.frames) {
+            // A timed window run (smoke tests) ends the way closing the window does.
+            if (!options.screenshot.empty()) {
+                // A skipped frame leaves the window's back buffer undefined: draw before reading it.
+                drawFrame(*renderer);
+                saveScreenshot(*renderer, options.screenshot);
+            }
+            log("runner: background");
+            app.applicationDidEnterBackground();
+            running = false;
+        }
+    }
+    // The game saved in the background call above; let posted work run once more.
+    director->tick(0);
+    SDL_StopTextInput();
+    renderer.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return kExitOk;
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+// Runs the real desktop runner as a tester would and checks what it leaves behind.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class RunnerE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(TILEFALL_E2E_WORK_DIR) / info->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    void writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+    }
+
+    // Runs tilefall in the test's folder; `env` is prepended to the command (e.g. "env -u DISPLAY").
+    RunResult run(const std::string& args, const std::string& env = "") const {
+        fs::path out = dir / "output.txt";
+        std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + TILEFALL_RUNNER + "' " + args +
+                          " > '" + out.string() + "' 2>&1";
+        int status = std::system(cmd.c_str());
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(out);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.output = ss.str();
+        return r;
+    }
+
+    fs::path dir;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    int distinctColours = 0;  // up to a small cap
+};
+
+Picture readPicture(const fs::path& path) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    p.width = s->w;
+    p.height = s->h;
+    std::vector<Uint32> seen;
+    for (int y = 0; y < s->h && seen.size() < 8; y += 7) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && seen.size() < 8; x += 7) {
+            if (std::find(seen.begin(), seen.end(), row[x]) == seen.end()) seen.push_back(row[x]);
+        }
+    }
+    p.distinctColours = int(seen.size());
+    SDL_FreeSurface(s);
+    return p;
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const char* const kScript =
+    "# taps, a drag, keys and text, with pictures on the way\n"
+    "at 0.5 screenshot shots/start.png\n"
+    "at 0.6 tap 190 760\n"
+    "at 0.8 drag 320 300 320 500 0.3\n"
+    "at 1.2 key back\n"
+    "at 1.3 key backspace\n"
+    "at 1.4 text ABC\n"
+    "at 2 screenshot shots/later.png\n";
+
+TEST_F(RunnerE2E, ScriptedHeadlessRunWritesEveryScreenshotAtTheFrameSize) {
+    writeFile("walk.txt", kScript);
+    RunResult r =
+        run("--headless --size 360x640 --seed 7 --data data --script walk.txt --screenshot shots/last.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* shot : {"shots/start.png", "shots/later.png", "shots/last.png"}) {
+        Picture p = readPicture(dir / shot);
+        EXPECT_EQ(p.width, 360) << shot << "\n" << r.output;
+        EXPECT_EQ(p.height, 640) << shot;
+        EXPECT_GT(p.distinctColours, 2) << shot << " is blank";
+        EXPECT_NE(r.output.find(std::string("wrote screenshot ") + shot), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "data")) << "--data makes the writable folder";
+}
+
+TEST_F(RunnerE2E, SameSeedAndScriptGiveTheSamePixels) {
+    writeFile("walk.txt", kScript);
+    RunResult a = run("--headless --seed 3 --script walk.txt --screenshot a.png");
+    RunResult b = run("--headless --seed 3 --script walk.txt --screenshot b.png");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    EXPECT_EQ(readPicture(dir / "a.png").height, 1136) << "headless default frame is 640x1136";
+    EXPECT_EQ(readBytes(dir / "a.png"), readBytes(dir / "b.png"));
+}
+
+TEST_F(RunnerE2E, BadScriptLinesAreReportedAndTheRestRuns) {
+    writeFile("bad.txt", "at soon tap 1 2\nat 0.2 screenshot ok.png\n");
+    RunResult r = run("--headless --script bad.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "ok.png"));
+
+    RunResult missing = run("--headless --frames 2 --script nowhere.txt");
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find("cannot read script file"), std::string::npos) << missing.output;
+}
+
+TEST_F(RunnerE2E, CommandLineMistakesExitWithAMessage) {
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--screenshot"},
+        {"--headless --size huge", 2, "--size"},
+        {"--frobnicate", 2, "unknown option"},
+        {"--headless --frames 1 --screenshot blocker/x.png", 3, "cannot write screenshot"},
+    };
+    writeFile("blocker", "a file where a folder would have to be");
+    for (const Case& c : cases) {
+        RunResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(RunnerE2E, WindowModeWithoutADisplaySaysSoAndRunsTheHeadlessDemo) {
+    RunResult r = run("--frames 200", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_GT(readPicture(dir / "tilefall-demo/demo-2.png").distinctColours, 2) << r.output;
+}
+
+TEST_F(RunnerE2E, ShortWindowRunUnderAVirtualDisplay) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // The X and D-Bus client libraries keep a few allocations until exit; they are not ours to free.
+    RunResult r = run("--size 270x480 --frames 20 --screenshot window.png",
+                      "xvfb-run -a -s '-screen 0 800x600x24' env ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Picture p = readPicture(dir / "window.png");
+    EXPECT_EQ(p.width, 270) << r.output;
+    EXPECT_NE(r.output.find("runner: background"), std::string::npos) << "closing saves first\n" << r.output;
+    EXPECT_EQ(p.height, 480);
+}
+
+}  // namespace
