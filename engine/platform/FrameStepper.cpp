@@ -21,7 +21,11 @@ int FrameStepper::pendingTicks(double realSeconds) const {
 int FrameStepper::advance(double realSeconds) {
     Director* director = Director::getInstance();
     double interval = director->getAnimationInterval();
-    if (interval <= 0) return 0;
+    // A stopped loop neither ticks nor saves up the time for later.
+    if (interval <= 0 || !director->isAnimating()) {
+        pending_ = 0;
+        return 0;
+    }
     pending_ += std::max(0.0, realSeconds);
     int ticks = 0;
     while (pending_ + kSlack >= interval && ticks < maxTicks_) {

@@ -173,6 +173,8 @@ Rect Director::getViewportInPixels() const {
 // --- Loop ---------------------------------------------------------------------------------------
 
 void Director::tick(float dt) {
+    if (!animating_) return;
+    deltaTime_ = dt;
     dispatchInput();
     if (!paused_) {
         scheduler_->update(dt);

@@ -6,6 +6,10 @@
 // per-frame updates run, actions step, posted tasks run, a pending scene change is applied, and the
 // frame's release pool is drained. drawScene() draws the running scene; the runner calls it after
 // tick(). Tests call reset() for a fresh director.
+//
+// Scene changes are never immediate (except the first runWithScene): replaceScene() from a touch
+// handler, a timer or an action takes effect at the end of that tick, after every pending call-back
+// of the old scene has had its chance to run or be cancelled by the old scene's cleanup.
 
 #include <functional>
 #include <map>
@@ -73,7 +77,17 @@ public:
     // --- Loop -----------------------------------------------------------------------------------
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
+    // Stops and restarts the whole loop (the application going to the background and back): while
+    // stopped, tick() does nothing at all and the runner draws nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // The frame-statistics overlay switch; kept for the runner, which may show it.
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
     void tick(float dt);
+    // The dt of the last tick.
+    float getDeltaTime() const { return deltaTime_; }
     void drawScene(Renderer& renderer);
     // While paused, ticks still dispatch input, run posted tasks and change scenes, but timers,
     // updates and actions stand still.
@@ -120,6 +134,9 @@ private:
 
     double animationInterval_ = 1.0 / 60;
     bool paused_ = false;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    float deltaTime_ = 0;
     uint64_t totalFrames_ = 0;
     double gameTime_ = 0;
 

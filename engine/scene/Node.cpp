@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -75,6 +76,12 @@ Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : children_)
         if (child->name_ == name) return child;
     return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* root = this;
+    while (root->parent_) root = root->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -165,10 +172,10 @@ void Node::setContentSize(const Size& size) {
 
 void Node::setScale(float scale) { setScale(scale, scale); }
 
+// Through the virtual setters, so a subclass that watches its scale sees actions change it too.
 void Node::setScale(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
-    transformDirty_ = true;
+    setScaleX(sx);
+    setScaleY(sy);
 }
 
 void Node::setScaleX(float sx) {

@@ -20,6 +20,7 @@ namespace engine {
 
 class Action;
 class Renderer;
+class Scene;
 
 class Node : public Ref {
 public:
@@ -36,10 +37,13 @@ public:
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    // In insertion order until the next draw sorts them by z (stable for equal z).
+    // In insertion order until the next draw sorts them by z (stable for equal z). Copy it before
+    // a loop that may add or remove children.
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    // The scene at the root of this node's tree, or null when the root is not a scene.
+    Scene* getScene() const;
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);

@@ -27,7 +27,7 @@ struct Counted : Node {
 };
 
 class ActionsTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         scene = runScene();

@@ -281,6 +281,15 @@ TEST_F(DirectorTest, FrameStepperTurnsRealTimeIntoWholeTicksAndDropsLongStalls) 
     EXPECT_EQ(stepper.advance(10.0), 5);  // a stall: capped, and the backlog is dropped
     EXPECT_EQ(stepper.advance(0), 1);
     EXPECT_EQ(stepper.advance(0), 0);
+
+    // In the background the loop stops: nothing ticks, and the time away is not made up afterwards.
+    const uint64_t frames = director()->getTotalFrames();
+    director()->stopAnimation();
+    EXPECT_EQ(stepper.advance(5.0), 0);
+    director()->tick(kStep);
+    EXPECT_EQ(director()->getTotalFrames(), frames);
+    director()->startAnimation();
+    EXPECT_EQ(stepper.advance(0.017), 1);
 }
 
 }  // namespace
