@@ -1,10 +1,40 @@
 #include "engine/ui/Button.h"
 
 #include "engine/base/Log.h"
+#include "engine/sprite/Sprite.h"
 
 namespace engine {
 
 Button* Button::create() { return createWithInit<Button>(); }
+
+Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                       TextureResType type) {
+    Button* button = create();
+    if (button) button->loadTextures(normal, pressed, disabled, type);
+    return button;
+}
+
+Node* Button::loadImage(const std::string& name, TextureResType type) {
+    if (name.empty()) return nullptr;
+    Sprite* sprite = type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+    if (!sprite) log("Button: cannot load picture '%s'", name.c_str());
+    return sprite;
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          TextureResType type) {
+    loadTextureNormal(normal, type);
+    loadTexturePressed(pressed, type);
+    loadTextureDisabled(disabled, type);
+}
+
+void Button::loadTextureNormal(const std::string& name, TextureResType type) { setNormalImage(loadImage(name, type)); }
+void Button::loadTexturePressed(const std::string& name, TextureResType type) {
+    setPressedImage(loadImage(name, type));
+}
+void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
+    setDisabledImage(loadImage(name, type));
+}
 
 bool Button::init() {
     if (!Widget::init()) return false;

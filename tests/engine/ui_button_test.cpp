@@ -5,6 +5,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
+#include "engine/sprite/Sprite.h"
+#include "support/RenderFixtures.h"
 #include "support/UiTestStage.h"
 
 namespace engine {
@@ -65,7 +67,7 @@ TEST_F(ButtonTest, TouchesOutsideOrOnADisabledButtonPassThrough) {
         ++below;
         return true;
     };
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(catcher, 1);
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(catcher, 1);
 
     tap({100, 100});  // outside
     b->setEnabled(false);
@@ -90,6 +92,21 @@ TEST_F(ButtonTest, ClickHandlerMayRemoveTheButton) {
     step();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ButtonTest, LoadsStatePicturesFromFilesAndSkipsMissingOnes) {
+    auto dir = testsupport::freshTempDir("ui_button");
+    std::string normal = testsupport::writeSolidPng(dir, "n.png", 120, 40, Color4B(0, 0, 255, 255));
+    std::string pressed = testsupport::writeSolidPng(dir, "p.png", 120, 40, Color4B(255, 0, 0, 255));
+    Button* b = Button::create(normal, pressed, (dir / "missing.png").string());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getContentSize(), Size(120, 40));
+    EXPECT_NE(dynamic_cast<Sprite*>(b->getNormalImage()), nullptr);
+    EXPECT_NE(b->getPressedImage(), nullptr);
+    EXPECT_EQ(b->getDisabledImage(), nullptr);
+    EXPECT_TRUE(logged("Button: cannot load picture '" + (dir / "missing.png").string() + "'"));
+    b->setEnabled(false);
+    EXPECT_EQ(b->getShownImage(), b->getNormalImage()) << "no disabled picture: the normal one stays";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/ui/MenuItemLabel.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "engine/ui/MenuItemImage.h"
+#include "support/RenderFixtures.h"
 #include "support/UiTestStage.h"
 
 namespace engine {
@@ -199,6 +201,20 @@ TEST_F(MenuTest, LabelItemGrowsWhilePressedAndGreysOutWhenDisabled) {
     EXPECT_EQ(text->getColor(), label->getDisabledColor());
     label->setEnabled(true);
     EXPECT_EQ(text->getColor(), Color3B::WHITE);
+}
+
+TEST_F(MenuTest, ImageItemFromFilesSizesToItsNormalPicture) {
+    auto dir = testsupport::freshTempDir("ui_menu");
+    std::string normal = testsupport::writeSolidPng(dir, "n.png", 90, 30, Color4B(0, 0, 255, 255));
+    std::string selected = testsupport::writeSolidPng(dir, "s.png", 90, 30, Color4B(255, 0, 0, 255));
+    auto* item = MenuItemImage::create(normal, selected, "", [this](Ref*) { log.push_back("image"); });
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(90, 30));
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    item->setPosition(100, 100);
+    addMenu({item});
+    tap({140, 110});
+    EXPECT_EQ(log, std::vector<std::string>{"image"});
 }
 
 TEST_F(MenuTest, AlignsItemsInAColumn) {

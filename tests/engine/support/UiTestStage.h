@@ -1,53 +1,27 @@
 #pragma once
-// A fresh director with a running scene of 640x960 design points on a frame of the same size, and
-// fingers that go through the real input queue, as the desktop runner's do.
+// The headless fixture with a running scene ready for widgets, and short names for fingers.
 
-#include <gtest/gtest.h>
-
-#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/HeadlessTest.h"
 
 namespace engine::test {
 
-class UiTestStage : public ::testing::Test {
+class UiTestStage : public engine::testing::HeadlessTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        director = Director::getInstance();
-        director->setFrameSize(Size(640, 960));
-        director->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
-        scene = Scene::create();
-        director->runWithScene(scene);
+        HeadlessTest::SetUp();
+        scene = runScene();
         step();
     }
     void TearDown() override {
         scene.reset();
-        Director::reset();
-        AutoreleasePool::current().clear();
+        HeadlessTest::TearDown();
     }
 
-    // One 1/60 s frame.
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) director->tick(1.0f / 60);
-    }
-    Vec2 px(Vec2 design) const { return director->convertDesignToFrame(design); }
-    void down(Vec2 p, int id = 0) {
-        director->getInputQueue()->pushTouchBegan(id, px(p));
-        step();
-    }
-    void move(Vec2 p, int id = 0) {
-        director->getInputQueue()->pushTouchMoved(id, px(p));
-        step();
-    }
-    void up(Vec2 p, int id = 0) {
-        director->getInputQueue()->pushTouchEnded(id, px(p));
-        step();
-    }
-    void tap(Vec2 p, int id = 0) {
-        down(p, id);
-        up(p, id);
-    }
+    void down(Vec2 p, int id = 0) { touchDown(p, id); }
+    void move(Vec2 p, int id = 0) { touchMove(p, id); }
+    void up(Vec2 p, int id = 0) { touchUp(p, id); }
     // A finger dragged from a to b in `steps` moves, one per frame.
     void drag(Vec2 a, Vec2 b, int steps = 10, bool lift = true) {
         down(a);
@@ -55,7 +29,6 @@ protected:
         if (lift) up(b);
     }
 
-    Director* director = nullptr;
     RefPtr<Scene> scene;
 };
 
