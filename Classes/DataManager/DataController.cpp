@@ -2,7 +2,8 @@
 
 #include "DataManager/StoredKeys.h"
 #include "engine/storage/UserDefault.h"
-#include "platform/tools.h"
+#include "platform/HostLinks.h"
+#include "platform/toolsAN.h"
 
 using engine::UserDefault;
 
@@ -20,7 +21,14 @@ void DataController::destroyInstance() {
     g_instance = nullptr;
 }
 
-DataController::DataController() { updateData(); }
+DataController::DataController() {
+    updateData();
+    // The host's rating reward reaches the coins through the record when no play scene is there.
+    HostLinks::get().addCoins = [](int coins) {
+        DataController* record = DataController::getInstance();
+        record->setCoinsNum(record->getCoinsNum() + coins);
+    };
+}
 
 void DataController::updateData() {
     auto* store = UserDefault::getInstance();

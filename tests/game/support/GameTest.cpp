@@ -1,0 +1,50 @@
+#include "game/support/GameTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "APLib/APSound.h"
+#include "APLib/GameBase.h"
+#include "DataManager/DataController.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/Language.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/HostLinks.h"
+#include "platform/toolsAN.h"
+
+namespace game::testing {
+
+void GameTest::SetUp() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    HeadlessTest::SetUp();
+    char pattern[] = "/tmp/tilefall-test-XXXXXX";
+    dataDir_ = std::string(mkdtemp(pattern)) + "/";
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(dataDir_);
+    files->setSearchPaths({std::string(TILEFALL_BINARY_DIR) + "/assets/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
+    engine::UserDefault::openAt(dataDir_ + engine::UserDefault::kFileName);
+    engine::Language::setCurrentCode("en");
+    toolsAN::setPhoneLanguage("en");
+    GameBase::resetMissingKeyLog();
+    DataController::destroyInstance();
+    engine::AudioEngine::getInstance()->clearPlayedEffects();
+}
+
+void GameTest::TearDown() {
+    DataController::destroyInstance();
+    APSound::end();
+    HostLinks::reset();
+    HeadlessTest::TearDown();
+    engine::UserDefault::reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void GameTest::restartProcess() {
+    DataController::destroyInstance();
+    engine::UserDefault::reset();
+    engine::UserDefault::openAt(dataDir_ + engine::UserDefault::kFileName);
+}
+
+}  // namespace game::testing
