@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <map>
@@ -16,7 +15,7 @@ namespace {
 
 // SDL_image and SDL_mixer for the whole program; audio goes to the dummy driver so no device is needed.
 class Media : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         SDL_Init(SDL_INIT_AUDIO);
@@ -93,7 +92,8 @@ std::map<std::string, Frame> checkAtlas(const std::string& rel) {
             }
             *fields[i] = static_cast<int>(v->number);
         }
-        EXPECT_TRUE(fr.x >= 0 && fr.y >= 0 && fr.w > 0 && fr.h > 0 && fr.x + fr.w <= pic->w && fr.y + fr.h <= pic->h)
+        EXPECT_TRUE(fr.x >= 0 && fr.y >= 0 && fr.w > 0 && fr.h > 0 && fr.x + fr.w <= pic->w &&
+                    fr.y + fr.h <= pic->h)
             << rel << ": frame " << name << " (" << fr.x << "," << fr.y << " " << fr.w << "x" << fr.h
             << ") is not inside the " << pic->w << "x" << pic->h << " texture";
         out[name] = fr;
@@ -128,9 +128,51 @@ TEST(Pictures, SizesTheScreensRelyOn) {
     EXPECT_GE(bg->h, 1136) << "the background must cover tall phones";
 }
 
+// Screens pick "-cn", "-en" or the bare name by language and place them the same way, so the versions of a
+// picture must all exist and share one size.
+TEST(Pictures, LanguageVersionsComeTogetherInOneSize) {
+    std::vector<std::string> listed = manifest();
+    std::set<std::string> all(listed.begin(), listed.end());
+    int families = 0;
+    for (const std::string& p : listed) {
+        auto dash = p.rfind("-en.");
+        if (dash == std::string::npos) {
+            continue;
+        }
+        ++families;
+        std::string ext = p.substr(dash + 3);
+        std::string stem = p.substr(0, dash);
+        std::vector<std::string> versions = {p};
+        for (const std::string& other : {stem + "-cn" + ext, stem + ext}) {
+            if (all.count(other)) {
+                versions.push_back(other);
+            }
+        }
+        ASSERT_GE(versions.size(), 2u) << p << " has neither a -cn nor a bare version";
+        auto first = decode(*find(versions[0]));
+        ASSERT_TRUE(first) << versions[0];
+        for (size_t i = 1; i < versions.size(); ++i) {
+            auto other = decode(*find(versions[i]));
+            ASSERT_TRUE(other) << versions[i];
+            EXPECT_TRUE(other->w == first->w && other->h == first->h)
+                << versions[i] << " is " << other->w << "x" << other->h << ", " << versions[0] << " is "
+                << first->w << "x" << first->h;
+        }
+    }
+    for (const std::string& p : listed) {
+        auto dash = p.rfind("-cn.");
+        if (dash != std::string::npos) {
+            EXPECT_TRUE(all.count(p.substr(0, dash) + "-en" + p.substr(dash + 3)))
+                << p << " has no -en version";
+        }
+    }
+    EXPECT_GT(families, 10);
+}
+
 TEST(Atlases, TileAtlasHoldsEveryTileAndTheMarker) {
     auto frames = checkAtlas("play/unit.plist");
-    for (const char* name : {"unit_1.png", "unit_2.png", "unit_3.png", "unit_4.png", "unit_5.png", "unit_select.png"}) {
+    for (const char* name :
+         {"unit_1.png", "unit_2.png", "unit_3.png", "unit_4.png", "unit_5.png", "unit_select.png"}) {
         auto it = frames.find(name);
         ASSERT_NE(it, frames.end()) << name;
         EXPECT_EQ(it->second.w, 64) << name;
@@ -144,7 +186,8 @@ TEST(Atlases, RingPulseMovementPlaysFramesOfItsAtlas) {
     rapidjson::Document doc;
     doc.Parse(readFile(*path).c_str());
     ASSERT_FALSE(doc.HasParseError());
-    ASSERT_TRUE(doc.IsObject() && doc.HasMember("name") && doc.HasMember("atlas") && doc.HasMember("movements"));
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("name") && doc.HasMember("atlas") &&
+                doc.HasMember("movements"));
     EXPECT_STREQ(doc["name"].GetString(), "XX");
     std::string atlas = std::string("particle/XX/") + doc["atlas"].GetString();
     EXPECT_EQ(atlas, "particle/XX/XX0.plist");
@@ -163,10 +206,12 @@ TEST(Atlases, RingPulseMovementPlaysFramesOfItsAtlas) {
 }
 
 TEST(Particles, EveryEmitterIsCompleteAndItsTextureDecodes) {
-    const char* reals[] = {"duration", "life", "lifeVar", "angle", "angleVar", "speed", "speedVar", "gravityX",
-                           "gravityY", "radialAccel", "radialAccelVar", "tangentialAccel", "tangentialAccelVar",
-                           "startSize", "startSizeVar", "endSize", "endSizeVar", "startSpin", "startSpinVar",
-                           "endSpin", "endSpinVar", "positionVarX", "positionVarY"};
+    const char* reals[] = {"duration",           "life",         "lifeVar",        "angle",
+                           "angleVar",           "speed",        "speedVar",       "gravityX",
+                           "gravityY",           "radialAccel",  "radialAccelVar", "tangentialAccel",
+                           "tangentialAccelVar", "startSize",    "startSizeVar",   "endSize",
+                           "endSizeVar",         "startSpin",    "startSpinVar",   "endSpin",
+                           "endSpinVar",         "positionVarX", "positionVarY"};
     const char* colours[] = {"startColor", "startColorVar", "endColor", "endColorVar"};
     int emitters = 0;
     for (const std::string& rel : manifestWith(".plist")) {
@@ -196,7 +241,8 @@ TEST(Particles, EveryEmitterIsCompleteAndItsTextureDecodes) {
         const Plist* tex = pl.get("texture");
         ASSERT_TRUE(tex && !tex->str.empty()) << rel;
         auto texPath = find(folderOf(rel) + tex->str);
-        EXPECT_TRUE(texPath && decode(*texPath)) << rel << ": texture " << tex->str << " missing or undecodable";
+        EXPECT_TRUE(texPath && decode(*texPath))
+            << rel << ": texture " << tex->str << " missing or undecodable";
     }
     EXPECT_EQ(emitters, 5) << "explode, change_ and three fireworks";
 }
@@ -246,7 +292,8 @@ FontFile parseFnt(const fs::path& p) {
     while (std::getline(in, line)) {
         auto kv = fields(line);
         if (line.rfind("common ", 0) == 0) {
-            f.lineHeight = kv["lineHeight"], f.base = kv["base"], f.scaleW = kv["scaleW"], f.scaleH = kv["scaleH"];
+            f.lineHeight = kv["lineHeight"], f.base = kv["base"], f.scaleW = kv["scaleW"],
+            f.scaleH = kv["scaleH"];
             f.pages = kv["pages"];
         } else if (line.rfind("page ", 0) == 0) {
             auto at = line.find("file=\"");
@@ -313,7 +360,8 @@ TEST(BitmapFonts, EveryFontParsesAndItsGlyphsLieOnDecodedPages) {
         }
         for (const auto& [id, c] : f.chars) {
             auto page = pages.find(c.at("page"));
-            ASSERT_NE(page, pages.end()) << rel << ": char " << static_cast<int>(id) << " names a missing page";
+            ASSERT_NE(page, pages.end())
+                << rel << ": char " << static_cast<int>(id) << " names a missing page";
             const Picture& pic = page->second;
             EXPECT_TRUE(c.at("x") >= 0 && c.at("y") >= 0 && c.at("x") + c.at("width") <= pic.w &&
                         c.at("y") + c.at("height") <= pic.h)
@@ -333,7 +381,8 @@ TEST(BitmapFonts, CoverTheCharactersTheirLabelsShow) {
     for (char c = 0x20; c < 0x7F; ++c) {
         ascii += c;
     }
-    const Case cases[] = {{"font/shuzi.fnt", "0123456789+-,.x:/"}, {"font/en.fnt", ascii}, {"font/wenzi.fnt", ascii}};
+    const Case cases[] = {
+        {"font/shuzi.fnt", "0123456789+-,.x:/"}, {"font/en.fnt", ascii}, {"font/wenzi.fnt", ascii}};
     for (const Case& c : cases) {
         FontFile f = parseFnt(*find(c.font));
         for (char32_t ch : codepoints(c.needs)) {
@@ -377,12 +426,18 @@ TEST(Sounds, EverySoundDecodesToAShortEffect) {
     for (const std::string& rel : sounds) {
         auto path = find(rel);
         ASSERT_TRUE(path) << rel;
+        // the decoder would also take a WAV or OGG under an .mp3 name; the Android side would not
+        std::string head = readFile(*path).substr(0, 3);
+        bool mp3 = head == "ID3" || (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+                                     (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0);
+        EXPECT_TRUE(mp3) << rel << " is not an MP3 stream";
         Mix_Chunk* chunk = Mix_LoadWAV(path->string().c_str());
         ASSERT_NE(chunk, nullptr) << rel << ": " << Mix_GetError();
         int freq = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&freq, &format, &channels);
-        double seconds = static_cast<double>(chunk->alen) / (freq * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+        double seconds =
+            static_cast<double>(chunk->alen) / (freq * channels * (SDL_AUDIO_BITSIZE(format) / 8));
         EXPECT_GT(seconds, 0.03) << rel;
         EXPECT_LT(seconds, 3.0) << rel << " is too long for an effect";
         Mix_FreeChunk(chunk);
@@ -393,7 +448,8 @@ TEST(Sounds, EverySoundDecodesToAShortEffect) {
 TEST(Shaders, DeclareTheUniformsTheEffectsSet) {
     const std::map<std::string, std::vector<std::string>> uniforms = {
         {"Shaders/example_Blur.fsh", {"resolution", "blurRadius", "sampleNum"}},
-        {"Shaders3D/Normal.frag", {"u_normalMap", "u_kBump", "u_lightPosInLocalSpace", "u_contentSize", "u_diffuseL"}},
+        {"Shaders3D/Normal.frag",
+         {"u_normalMap", "u_kBump", "u_lightPosInLocalSpace", "u_contentSize", "u_diffuseL"}},
     };
     for (const auto& [rel, names] : uniforms) {
         auto path = find(rel);

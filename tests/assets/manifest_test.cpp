@@ -11,7 +11,9 @@ using namespace assetcheck;
 
 namespace {
 
-bool isTextOrData(const std::string& p) { return p.rfind("local/", 0) == 0 || p == "txt.xml" || p == "sxdata.db"; }
+bool isTextOrData(const std::string& p) {
+    return p.rfind("local/", 0) == 0 || p == "txt.xml" || p == "sxdata.db";
+}
 
 std::string join(const std::vector<std::string>& v) {
     std::string out;
@@ -25,8 +27,9 @@ std::string join(const std::vector<std::string>& v) {
 
 TEST(Manifest, ListsTheResourcesTheScreensName) {
     std::vector<std::string> m = manifest();
-    for (const char* known : {"play/unit.plist", "play/backgroud_ipad.png", "menu/pnm-cn.png", "over/highscore.png",
-                              "over/highscore-en.png", "music/clik.mp3", "font/wenzi.fnt", "font/Arial.ttf"}) {
+    for (const char* known :
+         {"play/unit.plist", "play/backgroud_ipad.png", "menu/pnm-cn.png", "over/highscore.png",
+          "over/highscore-en.png", "music/clik.mp3", "font/wenzi.fnt", "font/Arial.ttf"}) {
         EXPECT_NE(std::find(m.begin(), m.end(), known), m.end()) << known << " is not in the manifest";
     }
     std::set<std::string> unique(m.begin(), m.end());

@@ -175,9 +175,10 @@ def main():
     white = {"top": (255, 255, 255), "outline": (42, 27, 105), "stroke": 3}
     bake(assets, "en", 40, {chr(c) for c in range(32, 127)}, [(COMIC_BOLD, 0), (LIBERATION_BOLD, 0)], white)
     bake(assets, "wenzi", 48, collect_text_chars(assets), TEXT_CHAIN, white)
-    gold = {"top": (255, 247, 190), "bottom": (255, 150, 30), "outline": (74, 30, 120), "stroke": 6,
-            "grad_span": 74}
-    bake(assets, "shuzi", 100, set("0123456789+-,.x:/ "), [(COMIC_BOLD, 0)], gold)
+    # big figures: the score labels show them scaled to 0.25 .. 0.6
+    gold = {"top": (255, 247, 190), "bottom": (255, 150, 30), "outline": (74, 30, 120), "stroke": 9,
+            "grad_span": 110}
+    bake(assets, "shuzi", 150, set("0123456789+-,.x:/ "), [(COMIC_BOLD, 0)], gold)
 
 
 if __name__ == "__main__":

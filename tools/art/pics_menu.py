@@ -1,8 +1,8 @@
 """Main menu, continue prompt, exchange and stage-select pictures."""
 
-from pics_play import TILE_COLOURS, tile
+from pics_play import tile
 from registry import picture
-from svg import (FONT_CJK, FONT_FUN, FONT_LATIN, Doc, button, circle, coin, g, mix, panel, path, ribbon,
+from svg import (FONT_CJK, FONT_FUN, FONT_LATIN, Doc, button, circle, g, panel, path, ribbon,
                  round_button, rrect, sparkle, star_points, text)
 
 
@@ -258,4 +258,3 @@ def community_en():
     return d.add(round_button(d, 36, 34, 32, "orange"), g(bubble("Chat", FONT_FUN, 15), transform="translate(0,4)"))
 
 
-__all__ = ["coin", "mix", "TILE_COLOURS", "FONT_LATIN"]

@@ -3,7 +3,7 @@
 import random
 
 from registry import picture
-from svg import (Doc, FONT_CJK, FONT_FUN, FONT_LATIN, SCHEMES, button, circle, coin, g, mix, panel, path, rgb,
+from svg import (Doc, FONT_CJK, FONT_FUN, FONT_LATIN, circle, coin, g, mix, panel, path, rgb,
                  ribbon, round_button, rrect, sparkle, star_points, text)
 
 # Tile colours follow the tints of the tile bursts so a burst always matches the tile it came from.
@@ -284,4 +284,3 @@ def two_taps():
     return d.add(tap_icon(d, 2))
 
 
-__all__ = ["TILE_COLOURS", "tile", "night_sky", "starfield", "finger", "SCHEMES", "button", "FONT_CJK"]

@@ -1,8 +1,11 @@
 """Dialog pictures (pause, result, shop, gift pack, daily reward), the mascot, and effect textures."""
 
+import math
+
+from pics_menu import gift_icon
 from pics_play import tile
 from registry import picture
-from svg import (FONT_CJK, FONT_FUN, FONT_LATIN, Doc, circle, coin, g, panel, path, ribbon, round_button, rrect,
+from svg import (FONT_CJK, FONT_FUN, Doc, circle, coin, g, panel, path, ribbon, round_button, rrect,
                  sparkle, star_points, text)
 
 LANG = {"": None, "-cn": FONT_CJK, "-en": FONT_FUN}
@@ -181,7 +184,6 @@ for _suffix, _words in CHAOZHI.items():
         out = g(rrect(8, 8, 504, 108, 30, d.linear([(0, "#ff9ab0"), (1, "#d8325a")]), stroke="#ffe27a", sw=4),
                 filt=d.shadow(5, 5, 0.5))
         out += rrect(20, 16, 480, 44, 20, "#ffffff", opacity=0.22)
-        from pics_menu import gift_icon
         out += g(gift_icon(0, 0), transform="translate(70,70) scale(1.3)")
         tag = g(rrect(400, -2, 112, 44, 16, "#ffe14d", stroke="#a86400", sw=3), filt=d.shadow(2, 2, 0.4))
         if words:
@@ -306,7 +308,6 @@ def fire_star():
 
 def ring_frame(i, n):
     t = i / n
-    import math
     r = 14 + 26 * t
     a = math.sin(math.pi * t) * 0.85 + 0.15 if t < 1 else 0
     d = Doc(96, 96)
@@ -323,4 +324,3 @@ for _i in range(RING_FRAMES):
         return ring_frame(i, RING_FRAMES)
 
 
-__all__ = ["FONT_LATIN"]

@@ -56,6 +56,9 @@ def main():
     assets, work = sys.argv[1], sys.argv[2]
     picks = sys.argv[3:]
     os.makedirs(SVG_DIR, exist_ok=True)
+    if not picks:  # a full run drops the sources of pictures that no longer exist
+        for old in os.listdir(SVG_DIR):
+            os.remove(os.path.join(SVG_DIR, old))
     names = [n for n in sorted(PICTURES) if not picks or any(p in n for p in picks)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         for dst in pool.map(lambda n: render_one(n, assets, work), names):

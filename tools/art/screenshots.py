@@ -53,6 +53,33 @@ def caption(canvas, cx, cy, words, size, font=FUN, fill=(255, 255, 255), outline
     d.text((cx, H - cy), words, font=f, fill=fill, anchor="mm", stroke_width=3, stroke_fill=outline)
 
 
+def bitmap_text(canvas, assets, fnt, cx, cy, words, scale):
+    """Draws words with one of our bitmap fonts, centred at design point (cx, cy), as a label would."""
+    folder = os.path.dirname(os.path.join(assets, fnt))
+    chars, pages = {}, {}
+    line_height = 0
+    with open(os.path.join(assets, fnt), encoding="utf-8") as f:
+        for line in f:
+            kv = dict(tok.split("=", 1) for tok in line.split()[1:] if "=" in tok)
+            if line.startswith("common "):
+                line_height = int(kv["lineHeight"])
+            elif line.startswith("page "):
+                pages[int(kv["id"])] = Image.open(os.path.join(folder, kv["file"].strip('"'))).convert("RGBA")
+            elif line.startswith("char "):
+                chars[int(kv["id"])] = {k: int(v) for k, v in kv.items()}
+    width = sum(chars[ord(c)]["xadvance"] for c in words if ord(c) in chars)
+    label = Image.new("RGBA", (width + 40, line_height + 20), (0, 0, 0, 0))
+    pen = 20
+    for c in words:
+        ch = chars.get(ord(c))
+        if ch is None:
+            continue
+        glyph = pages[ch["page"]].crop((ch["x"], ch["y"], ch["x"] + ch["width"], ch["y"] + ch["height"]))
+        label.alpha_composite(glyph, (pen + ch["xoffset"], 10 + ch["yoffset"]))
+        pen += ch["xadvance"]
+    put(canvas, label, cx, cy, scale)
+
+
 def board_shot(assets, out):
     canvas = background(assets)
     atlas = load(assets, "play/unit.png")
@@ -106,7 +133,8 @@ def panel_shot(assets, out):
     canvas.alpha_composite(veil)
     cx, cy = W / 2, H / 2
     put(canvas, load(assets, "pause/pauseback.png"), cx, cy)
-    caption(canvas, cx, cy + 200, "Paused", 56, outline=(42, 27, 105))
+    caption(canvas, cx, cy + 182.4, "Best Score", 50, outline=(42, 27, 105))
+    bitmap_text(canvas, assets, "font/shuzi.fnt", cx, cy - 310 + 0.68 * 620, "28,640", 0.4)
     put(canvas, load(assets, "shopboy/backtomenu.png"), cx + 230, cy + 220.8)
     put(canvas, load(assets, "menu/buttype1.png"), cx, cy - 28.8)
     caption(canvas, cx, cy - 24, "Save & Exit", 34)
@@ -133,7 +161,8 @@ def title_shot(assets, out, lang):
     put(canvas, btn, 0.5 * W, 0.35 * H)
     caption(canvas, 0.5 * W, 0.35 * H + 4, words[1], 47, font)
     put(canvas, load(assets, "menu/menusound.png"), 0.08 * W, 0.95 * H)
-    caption(canvas, 0.42 * W, 0.95 * H, words[2], 36, font, outline=(42, 27, 105))
+    caption(canvas, 0.4 * W, 0.95 * H, words[2], 36, font, outline=(42, 27, 105))
+    bitmap_text(canvas, assets, "font/shuzi.fnt", 0.4 * W + 125, 0.95 * H - 2, "28640", 0.25)
     star = load(assets, "particle/liuxing.png")
     put(canvas, star, 0.75 * W, 0.86 * H, 0.5)
     canvas.convert("RGB").save(out)

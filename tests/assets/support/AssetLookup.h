@@ -93,7 +93,8 @@ inline Plist parsePlistNode(const tinyxml2::XMLElement* e) {
     std::string tag = e->Name();
     if (tag == "dict") {
         v.kind = Plist::Kind::Dict;
-        for (const tinyxml2::XMLElement* k = e->FirstChildElement(); k != nullptr; k = k->NextSiblingElement()) {
+        for (const tinyxml2::XMLElement* k = e->FirstChildElement(); k != nullptr;
+             k = k->NextSiblingElement()) {
             const tinyxml2::XMLElement* val = k->NextSiblingElement();
             if (std::string(k->Name()) != "key" || val == nullptr) {
                 break;
@@ -103,7 +104,8 @@ inline Plist parsePlistNode(const tinyxml2::XMLElement* e) {
         }
     } else if (tag == "array") {
         v.kind = Plist::Kind::Array;
-        for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+        for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c != nullptr;
+             c = c->NextSiblingElement()) {
             v.array.push_back(parsePlistNode(c));
         }
     } else if (tag == "string") {
