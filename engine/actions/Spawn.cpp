@@ -25,8 +25,9 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < parts_.size(); ++i)
+    for (size_t i = 0; i < finished_.size(); ++i)
         if (!finished_[i]) parts_[i]->stop();
+    finished_.clear();
     ActionInterval::stop();
 }
 

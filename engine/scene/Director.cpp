@@ -173,7 +173,11 @@ Rect Director::getViewportInPixels() const {
 // --- Loop ---------------------------------------------------------------------------------------
 
 void Director::tick(float dt) {
-    if (!animating_) return;
+    if (!animating_) {
+        runPostedTasks();
+        AutoreleasePool::current().clear();
+        return;
+    }
     deltaTime_ = dt;
     dispatchInput();
     if (!paused_) {

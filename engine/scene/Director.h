@@ -77,8 +77,9 @@ public:
     // --- Loop -----------------------------------------------------------------------------------
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
-    // Stops and restarts the whole loop (the application going to the background and back): while
-    // stopped, tick() does nothing at all and the runner draws nothing.
+    // Stops and restarts the loop (the application going to the background and back). While stopped
+    // the runner draws nothing and tick() only runs posted tasks and drains the release pool: input
+    // waits in its queue, and no timer, update, action or scene change runs.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }

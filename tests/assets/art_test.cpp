@@ -391,14 +391,23 @@ TEST(BitmapFonts, CoverTheCharactersTheirLabelsShow) {
     }
 }
 
-// Every label of every language can be drawn with the text font.
-TEST(BitmapFonts, TextFontCoversEveryLanguageFile) {
-    FontFile f = parseFnt(*find("font/wenzi.fnt"));
+// English labels draw with en.fnt, every other bitmap label with wenzi.fnt, whatever the language.
+TEST(BitmapFonts, TextFontsCoverTheLanguageFiles) {
+    struct Case {
+        const char* font;
+        std::string onlyFile;  // empty: every language file
+    };
+    const Case cases[] = {{"font/wenzi.fnt", ""}, {"font/en.fnt", "en-new.xml"}};
     int files = 0;
-    std::string lacking;
-    if (fs::is_directory(sourceAssets() / "local")) {
+    for (const Case& c : cases) {
+        FontFile f = parseFnt(*find(c.font));
+        std::string lacking;
+        if (!fs::is_directory(sourceAssets() / "local")) {
+            continue;
+        }
         for (const auto& e : fs::directory_iterator(sourceAssets() / "local")) {
-            if (e.path().extension() != ".xml") {
+            std::string name = e.path().filename().string();
+            if (e.path().extension() != ".xml" || (!c.onlyFile.empty() && name != c.onlyFile)) {
                 continue;
             }
             ++files;
@@ -406,14 +415,15 @@ TEST(BitmapFonts, TextFontCoversEveryLanguageFile) {
             ASSERT_EQ(doc.LoadFile(e.path().string().c_str()), tinyxml2::XML_SUCCESS) << e.path();
             std::set<char32_t> used;
             collectText(doc.RootElement(), used);
-            for (char32_t c : used) {
-                if (!f.chars.count(c)) {
-                    lacking += " " + e.path().filename().string() + ":'" + utf8(c) + "'";
+            for (char32_t ch : used) {
+                if (!f.chars.count(ch)) {
+                    lacking += " " + name + ":'" + utf8(ch) + "'";
                 }
             }
         }
+        EXPECT_TRUE(lacking.empty()) << "re-run tools/make_assets; " << c.font << " lacks"
+                                     << lacking.substr(0, 600);
     }
-    EXPECT_TRUE(lacking.empty()) << "re-run tools/make_assets; wenzi.fnt lacks" << lacking.substr(0, 600);
     if (files == 0) {
         GTEST_SKIP() << "no language files in assets/local/ yet";
     }

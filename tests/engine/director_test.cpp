@@ -283,13 +283,20 @@ TEST_F(DirectorTest, FrameStepperTurnsRealTimeIntoWholeTicksAndDropsLongStalls) 
     EXPECT_EQ(stepper.advance(0), 0);
 
     // In the background the loop stops: nothing ticks, and the time away is not made up afterwards.
+    // Posted work still runs, so what the game saved on the way out is not stuck in the queue.
     const uint64_t frames = director()->getTotalFrames();
+    int timer = 0, tasks = 0;
+    runScene()->schedule([&](float) { ++timer; }, "t");
     director()->stopAnimation();
     EXPECT_EQ(stepper.advance(5.0), 0);
+    director()->postTask([&] { ++tasks; });
     director()->tick(kStep);
     EXPECT_EQ(director()->getTotalFrames(), frames);
+    EXPECT_EQ(timer, 0);
+    EXPECT_EQ(tasks, 1);
     director()->startAnimation();
     EXPECT_EQ(stepper.advance(0.017), 1);
+    EXPECT_EQ(timer, 1);
 }
 
 }  // namespace

@@ -70,10 +70,10 @@ def glyph_image(face, ch, style):
     return img, x0, y0, adv
 
 
-def collect_text_chars(assets):
-    """Every character of every language file, plus printable ASCII and the fallback list."""
-    chars = {chr(c) for c in range(32, 127)}
-    for f in sorted(glob.glob(os.path.join(assets, "local", "*.xml"))):
+def language_chars(assets, pattern):
+    """Every character of the language files matching pattern (under assets/local/)."""
+    chars = set()
+    for f in sorted(glob.glob(os.path.join(assets, "local", pattern))):
         try:
             root = ET.parse(f).getroot()
         except ET.ParseError as e:
@@ -82,6 +82,24 @@ def collect_text_chars(assets):
         for el in root.iter():
             if el.text:
                 chars.update(el.text)
+    return chars
+
+
+def printable(chars):
+    return {c for c in chars if c.isprintable()}
+
+
+ASCII = {chr(c) for c in range(32, 127)}
+PUNCTUATION = set("’‘“”…–—•·°×©")
+
+
+def english_chars(assets):
+    return printable(ASCII | PUNCTUATION | language_chars(assets, "en-new.xml"))
+
+
+def text_chars(assets):
+    """Every character of every language file, plus ASCII, the fallback list and a few whole scripts."""
+    chars = ASCII | PUNCTUATION | language_chars(assets, "*.xml")
     with open(os.path.join(HERE, "fallback_chars.txt"), encoding="utf-8") as fb:
         for line in fb:
             if not line.startswith("#"):
@@ -89,7 +107,7 @@ def collect_text_chars(assets):
     for lo, hi in ((0xC0, 0xFF), (0x1EA0, 0x1EF9), (0x0E01, 0x0E5B), (0x3041, 0x3096), (0x30A1, 0x30FC)):
         chars.update(chr(c) for c in range(lo, hi + 1))
     chars.update("ĂăĐđĨĩŨũƠơƯư")
-    return {c for c in chars if c.isprintable() or c == " "} - {"\t", "\n", "\r"}
+    return printable(chars)
 
 
 def bake(assets, name, size, chars, chain, style):
@@ -172,9 +190,10 @@ TEXT_CHAIN = [(LIBERATION_BOLD, 0), (NOTO_CJK_BOLD, 0), (LOMA_BOLD, 0), (DEJAVU_
 
 def main():
     assets = sys.argv[1]
+    # labels scale bitmap text by size / 50, so the text fonts are drawn at 50
     white = {"top": (255, 255, 255), "outline": (42, 27, 105), "stroke": 3}
-    bake(assets, "en", 40, {chr(c) for c in range(32, 127)}, [(COMIC_BOLD, 0), (LIBERATION_BOLD, 0)], white)
-    bake(assets, "wenzi", 48, collect_text_chars(assets), TEXT_CHAIN, white)
+    bake(assets, "en", 50, english_chars(assets), [(COMIC_BOLD, 0)] + TEXT_CHAIN, white)
+    bake(assets, "wenzi", 50, text_chars(assets), TEXT_CHAIN, white)
     # big figures: the score labels show them scaled to 0.25 .. 0.6
     gold = {"top": (255, 247, 190), "bottom": (255, 150, 30), "outline": (74, 30, 120), "stroke": 9,
             "grad_span": 110}

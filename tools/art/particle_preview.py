@@ -7,6 +7,7 @@ Usage: particle_preview.py ASSETS_DIR OUT.png
 import math
 import os
 import random
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
@@ -109,6 +110,7 @@ def main():
                 draw(canvas, col * cell + cell / 2, r * cell + cell / 2, parts, tex, p["blend"] == "additive")
                 col += 1
     canvas.convert("RGB").save(out)
+    subprocess.run(["pngquant", "--quality", "80-98", "--speed", "1", "--strip", "--force", "--output", out, out])
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ Usage: screenshots.py ASSETS_DIR DOCS_DIR
 
 import os
 import random
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
@@ -218,6 +219,11 @@ def shop_shot(assets, out):
     canvas.convert("RGB").save(out)
 
 
+def shrink(path):
+    """Palette-quantises a review shot; they are for looking at, not for pixel comparisons."""
+    subprocess.run(["pngquant", "--quality", "80-98", "--speed", "1", "--strip", "--force", "--output", path, path])
+
+
 def main():
     assets, docs = sys.argv[1], sys.argv[2]
     os.makedirs(docs, exist_ok=True)
@@ -227,6 +233,9 @@ def main():
     title_shot(assets, os.path.join(docs, "screenshot-title-cn.png"), "cn")
     daily_shot(assets, os.path.join(docs, "screenshot-daily.png"))
     shop_shot(assets, os.path.join(docs, "screenshot-shop.png"))
+    for name in os.listdir(docs):
+        if name.startswith("screenshot-") and name.endswith(".png"):
+            shrink(os.path.join(docs, name))
 
 
 if __name__ == "__main__":
