@@ -11,15 +11,18 @@
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemLabel.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/MessageBox.h"
+#include "engine/ui/TextField.h"
 
 namespace {
 
@@ -47,30 +50,60 @@ Scene* buildDemoScene() {
         scene->addChild(t);
     }
 
-    // A toggle and a button that opens a message box.
+    Label* title = Label::createWithSystemFont("Tilefall engine", "Arial", 44);
+    title->setPosition(origin.x + visible.width / 2, origin.y + visible.height * 0.94f);
+    scene->addChild(title, 1);
+
+    // A sound-style toggle, a message box, and a counter that counts its own taps.
     auto* on = MenuItemSprite::create(tile({90, 200, 120}, 90), tile({60, 150, 90}, 90));
     auto* off = MenuItemSprite::create(tile({120, 120, 120}, 90), tile({90, 90, 90}, 90));
+    Label* toggleCaption = Label::createWithSystemFont("on", "Arial", 28);
     auto* toggle = MenuItemToggle::createWithCallback(
-        [](Ref* sender) {
-            log("demo: toggle is now %u", static_cast<MenuItemToggle*>(sender)->getSelectedIndex());
+        [toggleCaption](Ref* sender) {
+            bool isOn = static_cast<MenuItemToggle*>(sender)->getSelectedIndex() == 0;
+            toggleCaption->setString(isOn ? "on" : "off");
+            log("demo: toggle %s", isOn ? "on" : "off");
         },
         on, off, nullptr);
-    toggle->setPosition(origin.x + visible.width * 0.3f, origin.y + visible.height * 0.7f);
+    toggle->setPosition(origin.x + visible.width * 0.2f, origin.y + visible.height * 0.72f);
+    toggleCaption->setPosition(toggle->getPositionX(), toggle->getPositionY() - 70);
+    scene->addChild(toggleCaption, 1);
+
     auto* boxItem = MenuItemSprite::create(tile({240, 150, 60}, 90), tile({200, 110, 30}, 90), nullptr,
                                            [](Ref*) { MessageBox::show("Hello from the engine", "Demo"); });
-    boxItem->setPosition(origin.x + visible.width * 0.7f, origin.y + visible.height * 0.7f);
-    scene->addChild(Menu::create(toggle, boxItem, nullptr), 1);
+    boxItem->setPosition(origin.x + visible.width * 0.5f, origin.y + visible.height * 0.72f);
+    Label* boxCaption = Label::createWithSystemFont("message", "Arial", 28);
+    boxCaption->setPosition(boxItem->getPositionX(), boxItem->getPositionY() - 70);
+    scene->addChild(boxCaption, 1);
+
+    auto* counter = MenuItemLabel::create(Label::createWithSystemFont("taps: 0", "Arial", 36));
+    counter->setCallback([counter, taps = 0](Ref*) mutable { counter->setString("taps: " + std::to_string(++taps)); });
+    counter->setPosition(origin.x + visible.width * 0.8f, origin.y + visible.height * 0.72f);
+    scene->addChild(Menu::create(toggle, boxItem, counter, nullptr), 1);
+
+    // A text field to type into.
+    auto* fieldBack = LayerColor::create(Color4B(50, 56, 80, 255), 400, 60);
+    fieldBack->setPosition(origin.x + (visible.width - 400) / 2, origin.y + visible.height * 0.6f - 30);
+    scene->addChild(fieldBack, 1);
+    TextField* field = TextField::create("tap and type", "Arial", 32);
+    field->setContentSize(Size(400, 60));
+    field->setPosition(origin.x + visible.width / 2, origin.y + visible.height * 0.6f);
+    field->setPlaceHolderColor(Color4B(150, 150, 170, 255));
+    scene->addChild(field, 2);
 
     // A list of twenty rows that scrolls and bounces.
     ListView* list = ListView::create();
     list->setContentSize(Size(visible.width * 0.8f, visible.height * 0.45f));
-    list->setPosition(origin.x + visible.width * 0.1f, origin.y + visible.height * 0.12f);
+    list->setPosition(origin.x + visible.width * 0.1f, origin.y + visible.height * 0.08f);
     list->setItemsMargin(8);
     for (int i = 0; i < 20; ++i) {
         Button* row = Button::create();
         row->setNormalImage(
             LayerColor::create(Color4B(kTileColours[i % 5], 255), visible.width * 0.8f, 70));
         row->setPressedImage(LayerColor::create(Color4B(255, 255, 255, 255), visible.width * 0.8f, 70));
+        row->setTitleFontSize(30);
+        row->setTitleColor(Color3B{20, 20, 30});
+        row->setTitleText("row " + std::to_string(i + 1));
         row->addClickEventListener([i](Ref*) { log("demo: row %d", i + 1); });
         list->pushBackCustomItem(row);
     }

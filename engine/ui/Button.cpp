@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/base/Log.h"
+#include "engine/label/Label.h"
 #include "engine/sprite/Sprite.h"
 
 namespace engine {
@@ -90,6 +91,37 @@ void Button::layoutChildren() {
         }
     }
     if (titleNode_) titleNode_->setPosition(s.width / 2, s.height / 2);
+}
+
+void Button::setTitleText(const std::string& text) {
+    if (!title_) {
+        title_ = Label::createWithSystemFont(text, titleFont_, titleFontSize_);
+        if (!title_) return;
+        title_->setColor(titleColor_);
+        title_->setAnchorPoint(Vec2(0.5f, 0.5f));
+        titleNode_ = title_;
+        addChild(title_, 1);
+        layoutChildren();
+    } else {
+        title_->setString(text);
+    }
+}
+
+std::string Button::getTitleText() const { return title_ ? title_->getString() : std::string(); }
+
+void Button::setTitleFontName(const std::string& font) {
+    titleFont_ = font;
+    if (title_) title_->setSystemFontName(font);
+}
+
+void Button::setTitleFontSize(float size) {
+    titleFontSize_ = size;
+    if (title_) title_->setSystemFontSize(size);
+}
+
+void Button::setTitleColor(const Color3B& color) {
+    titleColor_ = color;
+    if (title_) title_->setColor(color);
 }
 
 }  // namespace engine

@@ -123,6 +123,13 @@ void Menu::removeAllChildrenWithCleanup(bool cleanup) {
     Node::removeAllChildrenWithCleanup(cleanup);
 }
 
+void Menu::onEnter() {
+    Node::onEnter();
+    if (listener_ && !listener_->isRegistered()) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    }
+}
+
 void Menu::onExit() {
     if (tracking_) {
         if (selectedItem_) selectedItem_->unselected();

@@ -7,11 +7,11 @@
 
 #include <vector>
 
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/ui/MenuItem.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class Touch;
 
 class Menu : public Node {
@@ -39,6 +39,7 @@ public:
 
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
+    void onEnter() override;
     void onExit() override;
 
 protected:
@@ -56,7 +57,7 @@ private:
     bool tracking_ = false;
     int trackedTouch_ = -1;
     MenuItem* selectedItem_ = nullptr;  // one of the children
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    RefPtr<EventListenerTouchOneByOne> listener_;  // registered again on entering after a clean-up
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ MenuItem* MenuItem::create(Callback callback) {
 bool MenuItem::initWithCallback(Callback callback) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    callback_ = std::move(callback);
+    setCallback(std::move(callback));
     enabled_ = true;
     selected_ = false;
     setCascadeOpacityEnabled(true);
@@ -27,8 +27,8 @@ void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     // The callback may remove this item (or its whole menu); keep it alive until the call returns.
     RefPtr<MenuItem> keep(this);
-    Callback callback = callback_;
-    callback(this);
+    std::shared_ptr<Callback> callback = callback_;
+    (*callback)(this);
 }
 
 Rect MenuItem::rect() const {

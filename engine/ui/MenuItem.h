@@ -4,6 +4,7 @@
 // finger is lifted over the item; subclasses change their look in those virtuals.
 
 #include <functional>
+#include <memory>
 
 #include "engine/scene/Node.h"
 
@@ -24,13 +25,14 @@ public:
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
-    void setCallback(Callback callback) { callback_ = std::move(callback); }
+    void setCallback(Callback callback) { callback_ = callback ? std::make_shared<Callback>(std::move(callback)) : nullptr; }
 
     // The hit area in the parent's space, ignoring scale and rotation.
     Rect rect() const;
 
 private:
-    Callback callback_;
+    // Shared so a callback that replaces itself keeps running, and its captured state persists.
+    std::shared_ptr<Callback> callback_;
     bool enabled_ = false;
     bool selected_ = false;
 };

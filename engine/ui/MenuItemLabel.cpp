@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItemLabel.h"
 
+#include "engine/label/Label.h"
+
 namespace engine {
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Callback callback) {
@@ -28,6 +30,13 @@ void MenuItemLabel::setLabel(Node* label) {
     labelColor_ = label_->getColor();
     setContentSize(label_->getContentSize());
     if (!isEnabled()) label_->setColor(disabledColor_);
+}
+
+void MenuItemLabel::setString(const std::string& text) {
+    auto* label = dynamic_cast<Label*>(label_);
+    if (!label) return;
+    label->setString(text);
+    setContentSize(label->getContentSize());
 }
 
 void MenuItemLabel::selected() {

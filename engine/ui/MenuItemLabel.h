@@ -2,6 +2,8 @@
 // A tappable text: a menu item showing a label node. While selected it grows to 1.2 times its
 // scale; while disabled the label takes the disabled colour.
 
+#include <string>
+
 #include "engine/ui/MenuItem.h"
 
 namespace engine {
@@ -12,6 +14,8 @@ public:
     bool initWithLabel(Node* label, Callback callback);
 
     void setLabel(Node* label);
+    // For a Label: changes its text and takes its new size.
+    void setString(const std::string& text);
     Node* getLabel() const { return label_; }
     void setDisabledColor(Color3B color) { disabledColor_ = color; }
     Color3B getDisabledColor() const { return disabledColor_; }

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/MessageBoxLayer.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ void MessageBox::show(const std::string& text, const std::string& title) {
     if (!state().inGame) return;
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
+    if (auto* box = MessageBoxLayer::create(text, title)) scene->addChild(box, kZOrder, kNodeName);
 }
 
 const std::vector<MessageBox::Record>& MessageBox::shown() { return state().shown; }

@@ -31,6 +31,8 @@ bool ScrollView::init() {
 
 void ScrollView::onEnter() {
     Widget::onEnter();
+    // Again after a clean-up, which drops every timer.
+    scheduleUpdate();
     updateChildrenVisibility();
 }
 

@@ -1,9 +1,11 @@
 #include "engine/ui/WebView.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 
@@ -118,6 +120,21 @@ void WebView::onTouchEnded(Touch* touch) {
     if (!link.empty()) followLink(link);
 }
 
-void WebView::updatePanel() {}
+void WebView::updatePanel() {
+    if (!panel_) return;
+    const Size& s = getContentSize();
+    if (!caption_) {
+        Label* label = Label::createWithSystemFont("", "Arial", 20);
+        if (!label) return;
+        label->setTextColor(Color4B(90, 90, 90, 255));
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        Widget::addChild(label, 0);
+        caption_ = label;
+    }
+    auto* label = static_cast<Label*>(caption_);
+    label->setMaxLineWidth(std::max(1.0f, s.width - 20));
+    label->setString(url_.empty() ? "(no page)" : url_);
+    label->setPosition(s.width / 2, s.height / 2);
+}
 
 }  // namespace engine

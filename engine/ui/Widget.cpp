@@ -1,7 +1,6 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
@@ -32,9 +31,16 @@ void Widget::setTouchEnabled(bool enabled) {
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
         listener_ = listener;
     } else if (listener_) {
-        dispatcher->removeEventListener(listener_);
-        listener_ = nullptr;
+        if (listener_->isRegistered()) dispatcher->removeEventListener(listener_);
+        listener_.reset();
         highlighted_ = false;
+    }
+}
+
+void Widget::onEnter() {
+    Node::onEnter();
+    if (listener_ && !listener_->isRegistered()) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
     }
 }
 
@@ -76,8 +82,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 
 void Widget::emit(TouchEventType type) {
     if (touchCallback_) {
-        TouchCallback callback = touchCallback_;
-        callback(this, type);
+        std::shared_ptr<TouchCallback> callback = touchCallback_;
+        (*callback)(this, type);
     }
 }
 
@@ -128,8 +134,8 @@ void Widget::onTouchEnded(Touch* touch) {
     if (inside) {
         emit(TouchEventType::Ended);
         if (clickCallback_ && enabled_) {
-            ClickCallback callback = clickCallback_;
-            callback(this);
+            std::shared_ptr<ClickCallback> callback = clickCallback_;
+            (*callback)(this);
         }
     } else {
         emit(TouchEventType::Canceled);

@@ -6,12 +6,13 @@
 // drags further than a few points hands the touch to the scroll view, so lists of buttons scroll.
 
 #include <functional>
+#include <memory>
 
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class ScrollView;
 class Touch;
 
@@ -36,13 +37,19 @@ public:
     bool isHighlighted() const { return highlighted_; }
     void setSwallowTouches(bool swallow);
 
-    void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
-    void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
+    void addTouchEventListener(TouchCallback callback) {
+        touchCallback_ = callback ? std::make_shared<TouchCallback>(std::move(callback)) : nullptr;
+    }
+    void addClickEventListener(ClickCallback callback) {
+        clickCallback_ = callback ? std::make_shared<ClickCallback>(std::move(callback)) : nullptr;
+    }
 
     // Whether the world point lies inside the content rectangle (and inside every enclosing scroll view).
     virtual bool hitTest(const Vec2& worldPoint) const;
     // The nearest enclosing scroll view, or null.
     ScrollView* getScrollParent() const;
+
+    void onEnter() override;
 
 protected:
     virtual bool onTouchBegan(Touch* touch);
@@ -59,10 +66,12 @@ private:
     bool enabled_ = true;
     bool highlighted_ = false;
     bool forwarding_ = false;  // the touch now belongs to the scroll parent
-    EventListenerTouchOneByOne* listener_ = nullptr;  // registered while touch is enabled
+    // Registered while touch is enabled; registered again on entering after a clean-up dropped it.
+    RefPtr<EventListenerTouchOneByOne> listener_;
     bool swallow_ = true;
-    TouchCallback touchCallback_;
-    ClickCallback clickCallback_;
+    // Shared so a handler that replaces itself keeps running, and its captured state persists.
+    std::shared_ptr<TouchCallback> touchCallback_;
+    std::shared_ptr<ClickCallback> clickCallback_;
 };
 
 }  // namespace engine

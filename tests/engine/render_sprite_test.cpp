@@ -29,22 +29,9 @@ void writeFile(const std::filesystem::path& p, const std::string& text) { std::o
 
 // An atlas of a 30x10 picture: red, green and blue 10x10 frames from left to right.
 void writeAtlas(const std::filesystem::path& dir, const std::string& extraFrame = "") {
-    SDL_Surface* s = testsupport::solidSurface(30, 10, {255, 0, 0, 255});
-    SDL_Rect g{10, 0, 10, 10}, b{20, 0, 10, 10};
-    SDL_FillRect(s, &g, 0xff00ff00);
-    SDL_FillRect(s, &b, 0xff0000ff);
-    testsupport::savePng(s, dir / "play/rgb.png");
-    auto frame = [](const char* name, int x) {
-        return std::string("<key>") + name + "</key><dict><key>x</key><integer>" + std::to_string(x) +
-               "</integer><key>y</key><integer>0</integer><key>w</key><integer>10</integer><key>h</key>"
-               "<integer>10</integer></dict>";
-    };
-    writeFile(dir / "play/rgb.plist",
-              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
-                  frame("r.png", 0) + frame("g.png", 10) + frame("b.png", 20) + extraFrame +
-                  "</dict><key>metadata</key><dict><key>textureFileName</key><string>rgb.png</string>"
-                  "<key>width</key><integer>30</integer><key>height</key><integer>10</integer></dict></dict>"
-                  "</plist>");
+    testsupport::writeStripAtlas(
+        dir, "play/rgb.plist", "rgb.png",
+        {{"r.png", {255, 0, 0, 255}}, {"g.png", {0, 255, 0, 255}}, {"b.png", {0, 0, 255, 255}}}, extraFrame);
 }
 
 }  // namespace

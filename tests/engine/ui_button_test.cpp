@@ -5,6 +5,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
+#include "engine/label/Label.h"
 #include "engine/sprite/Sprite.h"
 #include "support/RenderFixtures.h"
 #include "support/UiTestStage.h"
@@ -92,6 +93,32 @@ TEST_F(ButtonTest, ClickHandlerMayRemoveTheButton) {
     step();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ButtonTest, ButtonMovedToAnotherParentStillClicks) {
+    Button* b = makeButton();
+    RefPtr<Button> keep(b);
+    b->removeFromParent();  // with clean-up, which drops the node's listeners
+    Node* panel = Node::create();
+    scene->addChild(panel);
+    panel->addChild(b);
+    tap({200, 300});
+    EXPECT_EQ(clicks, 1);
+    b->setTouchEnabled(false);
+    tap({200, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, TitleIsACentredLabelChild) {
+    Button* b = makeButton();
+    b->setTitleFontSize(30);
+    b->setTitleText("Go");
+    ASSERT_NE(b->getTitleLabel(), nullptr);
+    EXPECT_EQ(b->getTitleLabel()->getParent(), b);
+    EXPECT_EQ(b->getTitleLabel()->getPosition(), Vec2(50, 30));
+    EXPECT_FLOAT_EQ(b->getTitleLabel()->getSystemFontSize(), 30);
+    b->setTitleText("Again");
+    EXPECT_EQ(b->getTitleText(), "Again");
 }
 
 TEST_F(ButtonTest, LoadsStatePicturesFromFilesAndSkipsMissingOnes) {

@@ -145,6 +145,22 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenuFromTheScene) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(MenuTest, CallbackKeepsItsCapturedStateAndMayReplaceItself) {
+    auto* a = MenuItemSprite::create(picture(100, 50), nullptr);
+    a->setCallback([this, n = 0](Ref*) mutable { log.push_back(std::to_string(++n)); });
+    a->setPosition(200, 300);
+    addMenu({a});
+    tap({200, 300});
+    tap({200, 300});
+    a->setCallback([this, a, big = std::string(64, 'x')](Ref*) {
+        a->setCallback(nullptr);  // destroys the running callback's stored copy
+        log.push_back(big.substr(0, 1));
+    });
+    tap({200, 300});
+    tap({200, 300});
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "x"}));
+}
+
 TEST_F(MenuTest, MenuLeavingTheSceneMidTouchClearsTheSelection) {
     MenuItemSprite* a = item("a", {200, 300});
     Menu* menu = addMenu({a});

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -34,6 +35,30 @@ std::string writeSolidPng(const std::filesystem::path& dir, const std::string& n
     IMG_SavePNG(s, p.c_str());
     SDL_FreeSurface(s);
     return p.string();
+}
+
+void writeStripAtlas(const std::filesystem::path& dir, const std::string& plist, const std::string& texture,
+                     const std::vector<std::pair<std::string, engine::Color4B>>& frames,
+                     const std::string& extraFrameXml) {
+    const int n = int(frames.size());
+    SDL_Surface* s = solidSurface(10 * n, 10, {0, 0, 0, 0});
+    std::string dict;
+    for (int i = 0; i < n; ++i) {
+        engine::Color4B c = frames[size_t(i)].second;
+        SDL_Rect r{10 * i, 0, 10, 10};
+        SDL_FillRect(s, &r, (Uint32(c.a) << 24) | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b);
+        dict += "<key>" + frames[size_t(i)].first + "</key><dict><key>x</key><integer>" +
+                std::to_string(10 * i) +
+                "</integer><key>y</key><integer>0</integer><key>w</key><integer>10</integer><key>h</key>"
+                "<integer>10</integer></dict>";
+    }
+    std::filesystem::path plistPath = dir / plist;
+    savePng(s, plistPath.parent_path() / texture);
+    std::ofstream(plistPath) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                             << dict << extraFrameXml
+                             << "</dict><key>metadata</key><dict><key>textureFileName</key><string>"
+                             << texture << "</string><key>width</key><integer>" << 10 * n
+                             << "</integer><key>height</key><integer>10</integer></dict></dict></plist>";
 }
 
 std::filesystem::path freshTempDir(const std::string& tag) {

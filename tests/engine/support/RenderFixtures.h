@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
@@ -25,6 +27,11 @@ std::string savePng(SDL_Surface* surface, const std::filesystem::path& path);
 // Writes a PNG of one colour and returns its path; optionally one quadrant per colour.
 std::string writeSolidPng(const std::filesystem::path& dir, const std::string& name, int w, int h,
                           engine::Color4B color);
+// An atlas of 10x10 frames side by side, one per colour, named by `names`, with its picture next to
+// it: <dir>/<plist> and <dir>/<folder of plist>/<texture>. Extra raw XML goes into the frames dict.
+void writeStripAtlas(const std::filesystem::path& dir, const std::string& plist, const std::string& texture,
+                     const std::vector<std::pair<std::string, engine::Color4B>>& frames,
+                     const std::string& extraFrameXml = "");
 // A fresh empty folder under the system temp dir, unique per test.
 std::filesystem::path freshTempDir(const std::string& tag);
 

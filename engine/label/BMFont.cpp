@@ -1,0 +1,122 @@
+#include "engine/label/BMFont.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/render/AssetPath.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// key=value pairs of one line; values may be quoted.
+std::map<std::string, std::string> fields(const std::string& line, std::string& tag) {
+    std::map<std::string, std::string> out;
+    size_t i = 0, n = line.size();
+    while (i < n && line[i] == ' ') ++i;
+    size_t tagEnd = line.find(' ', i);
+    tag = line.substr(i, tagEnd == std::string::npos ? std::string::npos : tagEnd - i);
+    i = tagEnd == std::string::npos ? n : tagEnd;
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t eq = line.find('=', i);
+        if (eq == std::string::npos) break;
+        std::string key = line.substr(i, eq - i);
+        i = eq + 1;
+        std::string value;
+        if (i < n && line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) close = n;
+            value = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            size_t end = line.find_first_of(" \t\r", i);
+            if (end == std::string::npos) end = n;
+            value = line.substr(i, end - i);
+            i = end;
+        }
+        out[key] = value;
+    }
+    return out;
+}
+
+float num(const std::map<std::string, std::string>& f, const char* key) {
+    auto it = f.find(key);
+    return it == f.end() ? 0.0f : float(std::strtod(it->second.c_str(), nullptr));
+}
+
+std::map<std::string, std::shared_ptr<const BMFont>>& cache() {
+    static std::map<std::string, std::shared_ptr<const BMFont>> fonts;
+    return fonts;
+}
+
+}  // namespace
+
+std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
+    if (auto it = cache().find(fntFile); it != cache().end()) return it->second;
+    std::string text;
+    if (!FileUtils::getInstance()->readFile(fntFile, text)) {
+        log("label: cannot read bitmap font %s", fntFile.c_str());
+        return nullptr;
+    }
+    std::shared_ptr<const BMFont> font = parse(text, assetDirectoryOf(fntFile), fntFile);
+    if (font) cache()[fntFile] = font;
+    return font;
+}
+
+void BMFont::clearCache() { cache().clear(); }
+
+std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string& folder,
+                                      const std::string& nameForLog) {
+    auto font = std::make_shared<BMFont>();
+    std::istringstream in(text);
+    std::string line, tag;
+    while (std::getline(in, line)) {
+        auto f = fields(line, tag);
+        if (tag == "info") {
+            font->size_ = std::abs(num(f, "size"));
+        } else if (tag == "common") {
+            font->lineHeight_ = num(f, "lineHeight");
+            font->base_ = num(f, "base");
+        } else if (tag == "page") {
+            std::string file = f["file"];
+            Texture2D* t = file.empty() ? nullptr : TextureCache::getInstance().addImage(folder + file);
+            if (t) font->pages_[int(num(f, "id"))] = t;
+        } else if (tag == "char") {
+            Glyph g;
+            g.rect = Rect(num(f, "x"), num(f, "y"), num(f, "width"), num(f, "height"));
+            g.xOffset = num(f, "xoffset");
+            g.yOffset = num(f, "yoffset");
+            g.xAdvance = num(f, "xadvance");
+            g.page = int(num(f, "page"));
+            font->glyphs_[char32_t(num(f, "id"))] = g;
+        } else if (tag == "kerning") {
+            font->kernings_[{char32_t(num(f, "first")), char32_t(num(f, "second"))}] = num(f, "amount");
+        }
+    }
+    if (font->glyphs_.empty() || font->pages_.empty() || font->lineHeight_ <= 0) {
+        log("label: bitmap font %s has no usable glyphs, pages or line height", nameForLog.c_str());
+        return nullptr;
+    }
+    return font;
+}
+
+const BMFont::Glyph* BMFont::glyph(char32_t c) const {
+    auto it = glyphs_.find(c);
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+float BMFont::kerning(char32_t first, char32_t second) const {
+    auto it = kernings_.find({first, second});
+    return it == kernings_.end() ? 0.0f : it->second;
+}
+
+Texture2D* BMFont::page(int id) const {
+    auto it = pages_.find(id);
+    return it == pages_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace engine

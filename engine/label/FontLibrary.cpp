@@ -1,0 +1,84 @@
+#include "engine/label/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/AssetPath.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kSystemFont = "font/Arial.ttf";
+
+bool hasFontExtension(const std::string& name) {
+    auto ends = [&](const char* ext) {
+        std::string e(ext);
+        return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+    };
+    return ends(".ttf") || ends(".otf") || ends(".ttc") || ends(".TTF") || ends(".OTF");
+}
+}  // namespace
+
+FontLibrary& FontLibrary::getInstance() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::FontLibrary() { setDefaults(); }
+
+FontLibrary::~FontLibrary() { closeAll(); }
+
+void FontLibrary::reset() {
+    FontLibrary& lib = getInstance();
+    lib.closeAll();
+    lib.setDefaults();
+}
+
+void FontLibrary::setDefaults() {
+    names_ = {{"", kSystemFont},
+              {"Arial", kSystemFont},
+              {"arial", kSystemFont},
+              {"Arial-Bold", "font/Arial-Bold.ttf"},
+              {"Marker Felt", "font/MarkerFelt.otf"},
+              {"font/Marker Felt", "font/MarkerFelt.otf"}};
+    fallbacks_ = {"font/fallback/NotoSansCJK-Regular.ttc", "font/fallback/Loma.ttf"};
+}
+
+void FontLibrary::closeAll() {
+    if (TTF_WasInit())
+        for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+    failed_.clear();
+}
+
+void FontLibrary::mapFont(const std::string& name, const std::string& file) { names_[name] = file; }
+
+std::string FontLibrary::fileForName(const std::string& name) const {
+    if (auto it = names_.find(name); it != names_.end()) return it->second;
+    if (hasFontExtension(name)) return name;
+    return names_.at("");
+}
+
+_TTF_Font* FontLibrary::getFont(const std::string& file, int size, int outline) {
+    if (size <= 0) size = 1;
+    auto key = std::make_tuple(file, size, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (failed_.count(file)) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log("label: cannot start the font renderer: %s", TTF_GetError());
+        failed_[file] = true;
+        return nullptr;
+    }
+    std::string path = resolveAssetPath(file);
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
+    if (!font) {
+        log("label: cannot open font %s: %s", file.c_str(), TTF_GetError());
+        failed_[file] = true;
+        return nullptr;
+    }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts_[key] = font;
+    return font;
+}
+
+}  // namespace engine
