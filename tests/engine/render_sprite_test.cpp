@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/RenderTexture.h"
+#include "engine/sprite/Scale9Sprite.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "support/RenderFixtures.h"
@@ -151,4 +152,35 @@ TEST_F(RenderTest, RenderTextureMaskIsClearInsideTheErasedHoleAndDimOutside) {
     EXPECT_COLOR_NEAR(pixelAt(10, 10), dim, 1);
 
     EXPECT_EQ(RenderTexture::create(0, 960), nullptr);
+}
+
+// Corners and edges keep their 10-pixel border at any size; only the centre and edges stretch.
+TEST_F(RenderTest, NineSliceSpriteKeepsItsBorderWhenStretched) {
+    SDL_Surface* pic = testsupport::solidSurface(30, 30, {255, 0, 0, 255});
+    SDL_Rect centre{10, 10, 10, 10};
+    SDL_FillRect(pic, &centre, 0xff00ff00);
+    testsupport::savePng(pic, dir_ / "panel.png");
+    Scene* scene = runScene();
+    Scale9Sprite* panel = Scale9Sprite::create("panel.png", Rect(10, 10, 10, 10));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getContentSize(), Size(30, 30));
+    panel->setPreferredSize(Size(100, 60));
+    panel->setAnchorPoint({0, 0});
+    panel->setPosition(200, 200);
+    scene->addChild(panel);
+    renderScene(kBackdrop);
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    struct Probe {
+        float x, y;
+        Color4B want;
+    } probes[] = {{205, 205, red},       {295, 255, red},      {205, 230, red},   {250, 255, red},
+                  {250, 205, red},       {212, 230, green},    {288, 248, green}, {250, 230, green},
+                  {195, 230, kBackdrop}, {250, 262, kBackdrop}};
+    for (const auto& p : probes) EXPECT_COLOR_NEAR(pixelAt(p.x, p.y), p.want, 0) << p.x << "," << p.y;
+    // Smaller than its borders: the borders shrink, nothing spills out.
+    panel->setPreferredSize(Size(10, 10));
+    renderScene(kBackdrop);
+    EXPECT_COLOR_NEAR(pixelAt(205, 205), red, 0);
+    EXPECT_COLOR_NEAR(pixelAt(212, 205), kBackdrop, 0);
+    EXPECT_EQ(Scale9Sprite::create("none.png"), nullptr);
 }
