@@ -79,7 +79,9 @@ Scene* buildDemoScene() {
     auto* counter = MenuItemLabel::create(Label::createWithSystemFont("taps: 0", "Arial", 36));
     counter->setCallback([counter, taps = 0](Ref*) mutable { counter->setString("taps: " + std::to_string(++taps)); });
     counter->setPosition(origin.x + visible.width * 0.8f, origin.y + visible.height * 0.72f);
-    scene->addChild(Menu::create(toggle, boxItem, counter, nullptr), 1);
+    Menu* menu = Menu::create(toggle, boxItem, counter, nullptr);
+    menu->setPosition(0, 0);
+    scene->addChild(menu, 1);
 
     // A text field to type into.
     auto* fieldBack = LayerColor::create(Color4B(50, 56, 80, 255), 400, 60);

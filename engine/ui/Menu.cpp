@@ -26,7 +26,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(win);
-    setPosition(0, 0);
+    setPosition(win.width / 2, win.height / 2);
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
     int z = 0;

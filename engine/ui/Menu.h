@@ -2,8 +2,9 @@
 // A full-screen container that turns touches into presses of its MenuItems. It follows one touch
 // at a time: the item under the finger is selected (shows its pressed look), moving the finger moves
 // the selection, and lifting it over an item activates that item. A disabled menu, an invisible menu
-// or a menu with an invisible ancestor ignores touches. Children are placed in the menu's own space,
-// whose origin is the bottom-left of the screen when the menu sits at (0, 0).
+// or a menu with an invisible ancestor ignores touches. Children are placed in the menu's own space.
+// A new menu sits at the centre of the screen, so items at (0, 0) appear in the middle; screens that
+// place items in screen points move the menu to (0, 0).
 
 #include <vector>
 

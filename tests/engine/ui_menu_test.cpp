@@ -31,6 +31,7 @@ protected:
     }
     Menu* addMenu(std::vector<MenuItem*> items) {
         Menu* menu = Menu::createWithArray(items);
+        menu->setPosition(0, 0);
         scene->addChild(menu);
         return menu;
     }
@@ -103,6 +104,7 @@ TEST_F(MenuTest, DisabledMenuOrInvisibleAncestorLetsTouchesThrough) {
     scene->addChild(holder);
     MenuItemSprite* a = item("a", {200, 300});
     Menu* menu = Menu::createWithArray({a});
+    menu->setPosition(0, 0);
     holder->addChild(menu);
 
     menu->setEnabled(false);
@@ -237,6 +239,7 @@ TEST_F(MenuTest, AlignsItemsInAColumn) {
     std::vector<MenuItem*> items;
     for (int i = 0; i < 3; ++i) items.push_back(MenuItemSprite::create(picture(50, 40), nullptr));
     Menu* menu = addMenu(items);
+    EXPECT_EQ(Menu::create()->getPosition(), Vec2(320, 480)) << "a new menu sits at the screen's centre";
     menu->alignItemsVertically(5);
     EXPECT_FLOAT_EQ(items[0]->getPositionY(), 45);
     EXPECT_FLOAT_EQ(items[1]->getPositionY(), 0);
