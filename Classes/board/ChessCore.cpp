@@ -1,0 +1,526 @@
+#include "board/ChessCore.h"
+
+#include <algorithm>
+
+#include "APLib/APLabel.h"
+#include "APLib/APSound.h"
+#include "APLib/GameBase.h"
+#include "DataManager/DataController.h"
+#include "board/BoardGeometry.h"
+#include "board/TutorialPair.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/CheckedFormat.h"
+#include "engine/label/Label.h"
+#include "engine/particle/ParticleSystemQuad.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/tools.h"
+#include "platform/toolsAN.h"
+#include "play/ChessBoard.h"
+#include "play/EffectManager.h"
+#include "play/PlayHooks.h"
+
+using namespace engine;
+
+namespace {
+
+ChessCore* s_instance = nullptr;
+
+constexpr const char* kPraisePictures[] = {"play/partid1.png", "play/partid2.png", "play/partid3.png",
+                                           "play/partid10.png"};
+
+// Lock reasons shown on the hidden diagnostic label.
+constexpr const char* kLockStart = "开始锁死";
+constexpr const char* kLockOneTap = "1消除锁死";
+constexpr const char* kLockTwoTap = "2消除锁死";
+constexpr const char* kUnlockFall = "下落解锁";
+constexpr const char* kUnlockShift = "左移解锁";
+constexpr const char* kLockEnd = "结束锁死";
+constexpr const char* kLockExit = "退出锁死";
+
+constexpr float kDealSettleDelay = 0.5f;
+// Groups of this size or more get the larger selection message.
+constexpr int kBigSelection = 12;
+constexpr int kTargetPraise = -1;
+
+// End of stage.
+constexpr int kFullBonus = 2000;
+constexpr int kBonusPerTileSquared = 20;
+constexpr int kMaxBonusLeftovers = 9;
+constexpr float kLeftoverStep = 0.2f;
+
+// Idle hint: six scalings of 0.3 s.
+constexpr float kPulseTime = 0.3f;
+constexpr float kPulseSmall = 0.6f;
+
+// Recolour.
+constexpr float kRecolourGrowTime = 0.05f;
+constexpr float kRecolourGrowScale = 1.1f;
+constexpr float kRecolourShrinkTime = 0.2f;
+constexpr float kRecolourShrinkScale = 0.5f;
+constexpr const char* kRecolourSound = "music/useboy.mp3";
+constexpr const char* kRecolourParticle = "particle/change_.plist";
+constexpr const char* kRecolourProp = "魔法星星";
+
+// Shuffle.
+constexpr float kShuffleUnlockExtra = 0.1f;
+
+// Board clearing: past this many tiles only every second one bursts.
+constexpr int kAllBurstCount = 30;
+
+constexpr const char* kBestStageKey = "bestStage";
+constexpr const char* kStageHighestKey = "qk_tessaly_highest_%d";
+
+int groupScore(int n) { return 5 * n * n; }
+int bonusFigure(int k) { return kFullBonus - kBonusPerTileSquared * k * k; }
+
+ChessBoard* board() { return ChessBoard::getInstance(); }
+EffectManager* effects() { return EffectManager::getInstance(); }
+
+// The steps below hand themselves to actions on other nodes; they look the driver up again when
+// they run, so a scene torn down in between finds nothing instead of a dead object.
+void onCore(void (ChessCore::*step)()) {
+    if (ChessCore* core = ChessCore::getInstance()) (core->*step)();
+}
+
+std::string localized(const char* key, std::initializer_list<FormatArg> args) {
+    return formatChecked(GameBase::getCString(key), args);
+}
+
+}  // namespace
+
+ChessCore* ChessCore::create() { return createWithInit<ChessCore>(); }
+
+ChessCore* ChessCore::getInstance() { return s_instance; }
+
+ChessCore::~ChessCore() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bool ChessCore::init() {
+    if (!Node::init()) return false;
+    s_instance = this;
+
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile(kTileAtlas, kTileTexture);
+    tileBatch_ = SpriteBatchNode::create(kTileTexture, kTileBatchCapacity);
+    if (tileBatch_ == nullptr) return false;
+    addChild(tileBatch_);
+
+    for (const char* picture : kPraisePictures) TextureCache::getInstance().addImage(picture);
+
+    cells_.reserve(board::kCellCount);
+    for (int y = 0; y < board::kBoardRows; ++y) {
+        for (int x = 0; x < board::kBoardColumns; ++x) {
+            ChessNode* cell = ChessNode::create();
+            cell->setFatherNode(tileBatch_);
+            cell->setPoint(x, y);
+            addChild(cell);
+            cells_.emplace_back(cell);
+        }
+    }
+    outside_ = ChessNode::create();
+    outside_->setFatherNode(tileBatch_);
+    outside_->setPoint(board::kOutsideCoordinate, board::kOutsideCoordinate);
+    outside_->setnColor(board::kOutsideColor);
+
+    stageState_ = kNoStage;
+    dealt_ = false;
+    schedule([this](float dt) { update(dt); }, kUpdateInterval, "ChessCore::update");
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    lockLabel_ = Label::createWithSystemFont("锁死", "arial", 20);
+    lockLabel_->setPosition(0.1f * visible.width, 0.8f * visible.height);
+    lockLabel_->setVisible(false);
+    addChild(lockLabel_, 10);
+
+    tipLabel_ = APLabel::create(1, "font/Marker Felt", "", 35, false);
+    tipLabel_->setPosition(0.5f * visible.width, 0.8f * visible.height);
+    tipLabel_->setAnchorPoint({0.5f, 0.5f});
+    tipLabel_->setAlignment(TextHAlignment::CENTER);
+    tipLabel_->setWidth(visible.width);
+    tipLabel_->setOpacity(0);
+    addChild(tipLabel_);
+    return true;
+}
+
+// ---- Services for the board rules -----------------------------------------------------------------
+
+ChessNode* ChessCore::getObject(int x, int y) {
+    if (x < 0 || x >= board::kBoardColumns || y < 0 || y >= board::kBoardRows) return outside_.get();
+    return cells_[board::cellIndex(x, y)].get();
+}
+
+void ChessCore::pushImageVector(ChessNode* cell) { imageList_.push_back(cell); }
+
+void ChessCore::setCleanTipArray(const std::vector<ChessNode*>& cells) { cleanTip_ = cells; }
+
+void ChessCore::showSelectMarker(ChessNode* cell) { cell->setStuts(true); }
+
+void ChessCore::playEffect(const std::string& path) { APSound::getInstance()->playEffect(path); }
+
+int ChessCore::getCurrentStage() {
+    ChessBoard* b = board();
+    return b ? b->getCurrentStage() : 0;
+}
+
+void ChessCore::createTutorialController(int stage) {
+    if (auto& open = PlayHooks::get().tutorialCreateController) open(stage);
+}
+
+void ChessCore::setLockReason(const char* reason) { lockLabel_->setString(reason); }
+
+void ChessCore::after(float delay, std::function<void()> step) {
+    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(step))));
+}
+
+// ---- Lock --------------------------------------------------------------------------------------------
+
+void ChessCore::toLock() {
+    if (ChessBoard* b = board()) b->toLock();
+}
+
+void ChessCore::unLock() {
+    if (!rules_.overCheck()) {
+        if (ChessBoard* b = board()) b->unLock();
+        return;
+    }
+    cleanTip_.clear();
+    endGameStep();
+}
+
+// ---- Stage start and deal ---------------------------------------------------------------------------
+
+void ChessCore::initStart(int stage, int target, bool fresh) {
+    tools::uMengStartLevel(stage);
+    setLockReason(kLockStart);
+    stageState_ = kStageInPlay;
+    cleanTip_.clear();
+    idleTime_ = 0;
+    auto deal = [fresh] {
+        if (ChessCore* core = ChessCore::getInstance()) core->initData(fresh);
+    };
+    if (EffectManager* e = effects())
+        e->startLabelPart(deal, stage, target);
+    else
+        deal();
+}
+
+void ChessCore::initData(bool fresh) {
+    DataController::getInstance()->setContiEnable(true);
+    dealt_ = true;
+    const std::vector<int> stored = fresh ? std::vector<int>() : loadData();
+    for (int y = 0; y < board::kBoardRows; ++y) {
+        for (int x = 0; x < board::kBoardColumns; ++x) {
+            const int color = fresh ? CoreData::randomColor() : stored[board::cellIndex(x, y)];
+            if (!board::isTileColor(color)) continue;
+            ChessNode* cell = getObject(x, y);
+            cell->createChess(color, {x, y});
+            image_.InitAction(cell->getChessImage());
+        }
+    }
+    after(kDealSettleDelay, [] { onCore(&ChessCore::initFinish); });
+}
+
+void ChessCore::initFinish() {
+    checkComplete();
+    moveDownStep();
+    // The stage-3 lesson opens later, from the move check, when only one move is left.
+    const int stage = getCurrentStage();
+    if (stage != 3) createTutorialController(stage);
+}
+
+// ---- A tap ----------------------------------------------------------------------------------------------
+
+void ChessCore::touchPoint(GridPoint point) {
+    idleTime_ = 0;
+    ChessNode* cell = getObject(point.x, point.y);
+    const bool twoTap = DataController::getInstance()->getTouchMode();
+    if (!cell->getbSelect()) {
+        if (!imageList_.empty()) cancleSelect();
+        rules_.checkToClean(point);
+        _tipLabelAnimate();
+        if (twoTap) return;
+        if (imageList_.size() >= 2) {
+            setLockReason(kLockOneTap);
+            toLock();
+            removeAnimate();
+        }
+        return;
+    }
+    if (!twoTap) return;
+    if (imageList_.size() >= 2) {
+        setLockReason(kLockTwoTap);
+        toLock();
+        removeAnimate();
+    } else {
+        cancleSelect();
+    }
+}
+
+void ChessCore::_tipLabelAnimate() {
+    if (imageList_.empty()) return;
+    const int n = static_cast<int>(imageList_.size());
+    tipLabel_->stopAllActions();
+    tipLabel_->setString(localized(n < kBigSelection ? "xuanzhong" : "xuanzhong2", {n, groupScore(n)}));
+    tipLabel_->runAction(Sequence::create(FadeIn::create(0.1f), ScaleTo::create(0.06f, 1.0f),
+                                          ScaleTo::create(0.09f, 0.6f), ScaleTo::create(0.04f, 0.8f),
+                                          DelayTime::create(1.0f), FadeOut::create(0.5f)));
+}
+
+void ChessCore::cancleSelect() {
+    for (ChessNode* cell : imageList_) {
+        cell->setbSelect(false);
+        cell->setStuts(false);
+    }
+    imageList_.clear();
+}
+
+void ChessCore::removeAnimate() {
+    const int n = static_cast<int>(imageList_.size());
+    if (ChessBoard* b = board()) b->setCurrentScore(b->getCurrentScore() + groupScore(n));
+    for (int i = 0; i < n; ++i) {
+        ChessNode* cell = imageList_[i];
+        cell->setnColor(board::kEmptyColor);
+        cell->setbSelect(false);
+        image_.cleanAction(cell, i, n);
+    }
+}
+
+// ---- Settling ---------------------------------------------------------------------------------------------
+
+void ChessCore::moveDownStep() {
+    if (EffectManager* e = effects()) e->fontParticle(static_cast<int>(imageList_.size()));
+    checkComplete();
+    imageList_.clear();
+    rules_.vertialFall();
+    if (imageList_.empty())
+        moveLeftStep();
+    else
+        moveDownAnimate();
+}
+
+void ChessCore::moveDownAnimate() {
+    float longest = 0;
+    const int n = static_cast<int>(imageList_.size());
+    for (int i = 0; i < n; ++i) longest = std::max(longest, image_.moveDownAction(imageList_[i], i, n));
+    after(longest, [] { onCore(&ChessCore::moveLeftStep); });
+}
+
+void ChessCore::moveLeftStep() {
+    imageList_.clear();
+    rules_.horizontalMove();
+    if (imageList_.empty()) {
+        setLockReason(kUnlockFall);
+        unLock();
+    } else {
+        moveLeftAnimate();
+    }
+}
+
+void ChessCore::moveLeftAnimate() {
+    float longest = 0;
+    const int n = static_cast<int>(imageList_.size());
+    for (int i = 0; i < n; ++i) longest = std::max(longest, image_.moveLeftAction(imageList_[i], i, n));
+    after(longest, [] { onCore(&ChessCore::unLock); });
+    imageList_.clear();
+    setLockReason(kUnlockShift);
+}
+
+void ChessCore::checkComplete() {
+    ChessBoard* b = board();
+    if (b == nullptr || !b->checkComplete() || stageState_ != kStageInPlay) return;
+    if (EffectManager* e = effects()) e->fontParticle(kTargetPraise);
+    stageState_ = kTargetReached;
+}
+
+// ---- Idle hint ---------------------------------------------------------------------------------------------
+
+void ChessCore::update(float dt) {
+    idleTime_ += dt;
+    if (idleTime_ <= kIdleHintAfter || cleanTip_.empty()) return;
+    idleTime_ = 0;
+    for (ChessNode* cell : cleanTip_) {
+        ChessFather* picture = cell->getChessImage();
+        if (picture == nullptr) continue;
+        picture->runAction(Sequence::create(
+            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
+            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
+            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f)));
+    }
+}
+
+// ---- End of stage --------------------------------------------------------------------------------------------
+
+void ChessCore::endGameStep() {
+    setLockReason(kLockEnd);
+    imageList_.clear();
+    rules_.endGameCheck();
+    const int leftovers = static_cast<int>(imageList_.size());
+    ChessBoard* b = board();
+    if (leftovers <= kMaxBonusLeftovers && b != nullptr) {
+        const int bonus = bonusFigure(leftovers);
+        b->setCurrentScore(b->getCurrentScore() + bonus);
+        b->setBonusScore(bonus);
+    }
+    checkComplete();
+    const int stage = getCurrentStage();
+    if (stageState_ == kTargetReached) {
+        // The next board is drawn now, as data only, so a save during the count-down keeps it.
+        for (int y = 0; y < board::kBoardRows; ++y) {
+            for (int x = 0; x < board::kBoardColumns; ++x) getObject(x, y)->setnColor(CoreData::randomColor());
+        }
+        recordPassedStage();
+        tools::uMengFinishLevel(stage);
+    } else {
+        DataController::getInstance()->setContiEnable(false);
+        tools::uMengFailLevel(stage);
+    }
+    endGameAnimate();
+}
+
+void ChessCore::recordPassedStage() {
+    ChessBoard* b = board();
+    if (b == nullptr) return;
+    b->updateLastScore();
+    const int next = b->getCurrentStage() + 1;
+    b->setCurrentStage(next);
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(kBestStageKey, next);
+    const std::string key = formatChecked(kStageHighestKey, {next});
+    if (b->getCurrentScore() > store->getIntegerForKey(key, 0)) store->setIntegerForKey(key, b->getCurrentScore());
+}
+
+void ChessCore::endGameAnimate() {
+    if (EffectManager* e = effects()) e->endGameLabel(static_cast<int>(imageList_.size()));
+    endAnimate(0);
+}
+
+void ChessCore::endAnimate(int k) {
+    const int figure = bonusFigure(k);
+    if (EffectManager* e = effects()) e->updateLabel(figure);
+    if (figure < 1) {
+        for (ChessNode* cell : imageList_) cell->removeImage(true);
+        startBonusFlight();
+    } else if (!imageList_.empty()) {
+        ChessNode* cell = imageList_.front();
+        imageList_.erase(imageList_.begin());
+        cell->removeImage(true);
+        after(kLeftoverStep, [k] {
+            if (ChessCore* core = ChessCore::getInstance()) core->endAnimate(k + 1);
+        });
+    } else {
+        startBonusFlight();
+    }
+}
+
+void ChessCore::startBonusFlight() {
+    auto done = [] { onCore(&ChessCore::dealWithEndGame); };
+    if (EffectManager* e = effects())
+        e->endLabelPart(done);
+    else
+        done();
+}
+
+void ChessCore::dealWithEndGame() {
+    imageList_.clear();
+    if (EffectManager* e = effects()) e->cleanLayer();
+    // Every leftover picture has gone by now; whatever a cell still points at is off the board too.
+    for (auto& cell : cells_) cell->setChessImage(nullptr);
+    tileBatch_->removeAllChildren();
+    toolsAN::ShowInterstitialWithTimes(true);
+    ChessBoard* b = board();
+    if (b == nullptr) return;
+    b->setLabelScore(b->getLabelScore() + b->getBonusScore());
+    b->setBonusScore(0);
+    if (stageState_ == kTargetReached)
+        b->succGameHandle();
+    else
+        b->failGameHandle();
+}
+
+// ---- Clearing the board ------------------------------------------------------------------------------------------
+
+void ChessCore::exitGameStep() {
+    setLockReason(kLockExit);
+    toLock();
+    playEffect(ChessNode::kRemoveSound);
+    playEffect(ChessNode::kRemoveSound);
+    int count = 0;
+    for (int y = 0; y < board::kBoardRows; ++y) {
+        for (int x = 0; x < board::kBoardColumns; ++x) {
+            ChessNode* cell = getObject(x, y);
+            if (cell->getnColor() == board::kEmptyColor) continue;
+            ++count;
+            ChessFather* picture = cell->getChessImage();
+            if (picture != nullptr && (count <= kAllBurstCount || count % 2 == 0)) {
+                if (EffectManager* e = effects()) e->particleRemove(cell->getPos(), picture->getnColor());
+            }
+            cell->removeImage(false);
+        }
+    }
+}
+
+// ---- Saved board ------------------------------------------------------------------------------------------------
+
+void ChessCore::saveData() {
+    if (!dealt_) return;
+    UserDefault::getInstance()->setStringForKey(kChessDataKey, encodeChessData(rules_.colorIndices()));
+}
+
+std::vector<int> ChessCore::loadData() {
+    const BoardColors colors = decodeChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
+    return {colors.begin(), colors.end()};
+}
+
+// ---- Props ----------------------------------------------------------------------------------------------------------
+
+void ChessCore::boyChange(GridPoint point, int color) {
+    ChessNode* cell = getObject(point.x, point.y);
+    cancleSelect();
+    if (!CoreData::canRecolor(cell, color) || cell->getChessImage() == nullptr) return;
+    toLock();
+    cell->getChessImage()->runAction(Sequence::create(
+        ScaleTo::create(kRecolourGrowTime, kRecolourGrowScale), ScaleTo::create(kRecolourShrinkTime, kRecolourShrinkScale),
+        CallFunc::create([cell, color] {
+            if (ChessCore* core = ChessCore::getInstance()) core->changeAnimate(cell, color);
+        })));
+}
+
+void ChessCore::changeAnimate(ChessNode* cell, int color) {
+    playEffect(kRecolourSound);
+    cell->removeImage(false);
+    cell->createChess(color, cell->getPoint());
+    if (ParticleSystemQuad* burst = ParticleSystemQuad::create(kRecolourParticle)) {
+        burst->setAnchorPoint({0.5f, 0.5f});
+        burst->setPosition(cell->getPos());
+        burst->setAutoRemoveOnFinish(true);
+        addChild(burst, 2);
+    }
+    DataController* data = DataController::getInstance();
+    data->setCoinsNum(data->getCoinsNum() - 1);
+    tools::uMengBuyProps(kRecolourProp, 1, 1);
+    tools::uMengUseProps(kRecolourProp, 1, 1);
+    unLock();
+}
+
+void ChessCore::reArrange() {
+    toLock();
+    cancleSelect();
+    rules_.rearrangeChess(imageList_);
+    float longest = 0;
+    const int n = static_cast<int>(imageList_.size());
+    for (int i = 0; i < n; ++i) longest = std::max(longest, image_.rearrangeAction(imageList_[i], i, n, i + 1));
+    after(longest + kShuffleUnlockExtra, [] { onCore(&ChessCore::unLock); });
+    tipLabel_->setString(GameBase::getCString("props2tip"));
+    tipLabel_->stopAllActions();
+    tipLabel_->runAction(
+        Sequence::create(FadeIn::create(0.1f), DelayTime::create(longest), FadeOut::create(0.5f)));
+    imageList_.clear();
+}
+
+void ChessCore::tutorialPair() {
+    for (const TilePlacement& tile : tutorialPairTiles()) getObject(tile.point.x, tile.point.y)->createChess(tile.color, tile.point);
+}
