@@ -1,13 +1,12 @@
 #pragma once
 // Localized text and the captioned pictures and buttons every screen builds through.
 
-#include <functional>
 #include <string>
 
+#include "engine/ui/MenuItem.h"
+
 namespace engine {
-class Node;
 class Sprite;
-class MenuItem;
 }  // namespace engine
 
 class GameBase {
@@ -24,7 +23,7 @@ public:
                                         float captionScale, float captionX, float captionY);
     // kind 1 image item, 2 sprite item, 3 text item, 4 the sound toggle; anything else gives none.
     static engine::MenuItem* createButton(const std::string& normal, const std::string& selected,
-                                          const std::string& disabled, std::function<void(engine::Node*)> onClick,
+                                          const std::string& disabled, engine::MenuItem::Callback onClick,
                                           const std::string& caption, float captionScale, int kind);
 
     // Forgets which missing keys were already logged (tests).

@@ -5,9 +5,10 @@
 
 #include <functional>
 
+#include "engine/base/Types.h"
+
 namespace engine {
 class Node;
-struct Vec2;
 }  // namespace engine
 
 class DataController {
