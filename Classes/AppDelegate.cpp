@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "APLib/Layout.h"
+
 #include "DataManager/DataController.h"
 #include "engine/base/Log.h"
 #include "engine/platform/RunnerOptions.h"
@@ -11,8 +13,6 @@
 #include "platform/toolsAN.h"
 #include "screens/GameLogo.h"
 #include "screens/ScreenHooks.h"
-
-int ipadAdaptation = 0;
 
 AppDelegate::DesignResolution AppDelegate::designResolutionFor(engine::Size frame) {
     if (frame.width <= 0 || frame.height <= 0) {

@@ -8,10 +8,6 @@
 #include "engine/base/Types.h"
 #include "engine/platform/Application.h"
 
-// Horizontal margin, in design points, of the 640-point-wide layout on screens wider than 2:3; 0 on
-// taller screens. Set once at launch.
-extern int ipadAdaptation;
-
 class AppDelegate : public engine::Application {
 public:
     // The drawing-surface attributes asked for before launch, in bits.

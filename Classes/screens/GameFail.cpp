@@ -1,6 +1,6 @@
 #include "screens/GameFail.h"
 
-#include "APLib/APCCPointMake.h"
+#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
@@ -64,7 +64,7 @@ bool GameFail::init() {
     addChild(menu, 0, kMenuTag);
     if (engine::MenuItem* revive = GameBase::createButton(
             "over/btntype3.png", "over/btntype3.png", "over/btntype3.png",
-            [this](engine::Node* s) { _reviveHandle(s); }, GameBase::getCString("resume"), 0.9f, 1)) {
+            [this](engine::Ref* s) { _reviveHandle(s); }, GameBase::getCString("resume"), 0.9f, 1)) {
         revive->setAnchorPoint({0.5f, 0.5f});
         revive->setPosition(0.5f * win.width, 0.55f * win.height - 115.2f);
         menu->addChild(revive);

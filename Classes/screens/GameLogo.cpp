@@ -1,7 +1,8 @@
 #include "screens/GameLogo.h"
 
-#include "APLib/APCCPointMake.h"
+#include "APLib/Layout.h"
 #include "DataManager/FirstRun.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"

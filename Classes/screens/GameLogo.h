@@ -3,6 +3,7 @@
 // host for its device information, shows the title for 0.2 s and hands over to the main menu without a
 // transition. Shown once per run, right after launch.
 
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

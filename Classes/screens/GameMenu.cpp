@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "APLib/APCCPointMake.h"
+#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
-#include "AppDelegate.h"
+#include "APLib/Layout.h"
 #include "DataManager/CDateManager.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
@@ -185,7 +185,7 @@ void GameMenu::buildScreen() {
     }
 
     if (engine::MenuItem* sound = GameBase::createButton(
-            "menu/menusound.png", "menu/menusound_.png", "", [this](engine::Node* sender) { _soundHandle(sender); },
+            "menu/menusound.png", "menu/menusound_.png", "", [this](engine::Ref* sender) { _soundHandle(sender); },
             "", 1, 4)) {
         sound->setPosition(APCCPointMake(0.08f, 0.95f));
         menu->addChild(sound);

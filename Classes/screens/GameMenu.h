@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

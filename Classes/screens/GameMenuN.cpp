@@ -1,6 +1,6 @@
 #include "screens/GameMenuN.h"
 
-#include "APLib/APCCPointMake.h"
+#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
@@ -48,10 +48,10 @@ void GameMenuN::createLabel(const char* title, const char* left, const char* rig
 
     const char* picture = "menu/btn_newbtnbg.png";
     engine::MenuItem* keep =
-        GameBase::createButton(picture, picture, picture, [this](engine::Node* sender) { _continueHandle(sender); },
+        GameBase::createButton(picture, picture, picture, [this](engine::Ref* sender) { _continueHandle(sender); },
                                left, 0.9f, 1);
     engine::MenuItem* restart =
-        GameBase::createButton(picture, picture, picture, [this](engine::Node* sender) { _restartHandle(sender); },
+        GameBase::createButton(picture, picture, picture, [this](engine::Ref* sender) { _restartHandle(sender); },
                                right, 0.9f, 1);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);

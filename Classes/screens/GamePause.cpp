@@ -1,7 +1,7 @@
 #include "screens/GamePause.h"
 
 #include "APLib/APLabel.h"
-#include "APLib/APCCPointMake.h"
+#include "APLib/Layout.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
 #include "DataManager/DataController.h"
@@ -71,14 +71,14 @@ bool GamePause::init() {
     }
 
     if (auto* saveExit = GameBase::createButton("menu/buttype1.png", "menu/buttype1_.png", "menu/buttype1_.png",
-                                                [this](engine::Node* s) { _saveExitHandle(s); },
+                                                [this](engine::Ref* s) { _saveExitHandle(s); },
                                                 GameBase::getCString("saveexit"), 1.0f, 1)) {
         saveExit->setPosition(cx, cy - 28.8f);
         menu->addChild(saveExit);
     }
 
     if (auto* sound = GameBase::createButton("menu/menusound.png", "menu/menusound_.png", "",
-                                             [this](engine::Node* s) { _soundHandle(s); }, "", 1.0f, 4)) {
+                                             [this](engine::Ref* s) { _soundHandle(s); }, "", 1.0f, 4)) {
         sound->setPosition(cx - 160, cy - 163.2f);
         menu->addChild(sound);
     }

@@ -1,10 +1,10 @@
 #include "screens/GameShare.h"
 
-#include "APLib/APCCPointMake.h"
+#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
-#include "AppDelegate.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/actions/CallFunc.h"
@@ -132,7 +132,7 @@ bool GameShare::_initialze() {
 
     engine::MenuItem* button =
         GameBase::createButton("menu/buttype1.png", "menu/buttype1_.png", "menu/buttype1_.png",
-                               [this](engine::Node* s) { toMenu(s); }, GameBase::getCString("tomenu"), 1.0f, 1);
+                               [this](engine::Ref* s) { toMenu(s); }, GameBase::getCString("tomenu"), 1.0f, 1);
     if (!button) return false;
     button->setPosition(0.5f * W, 0.15f * H);
     menu->addChild(button);

@@ -1,5 +1,6 @@
 #include "screens/ModalDialog.h"
 
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"

@@ -5,6 +5,7 @@
 // for those touches; a dialog that reacts to touches outside its panel overrides it. close() removes the
 // dialog from its parent with clean-up.
 
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
