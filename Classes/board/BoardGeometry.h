@@ -2,7 +2,7 @@
 // The horizontal margin of the 640-point board on wider screens, set once at launch; the board and
 // its animations place every tile relative to it.
 
-extern int ipadAdaptation;
+#include "APLib/Layout.h"
 
 namespace board {
 inline int boardMargin() { return ipadAdaptation; }

@@ -11,7 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
 #include "engine/label/Label.h"
-#include "engine/particle/ParticleSystemQuad.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -77,7 +77,7 @@ constexpr const char* kStageHighestKey = "qk_tessaly_highest_%d";
 int groupScore(int n) { return 5 * n * n; }
 int bonusFigure(int k) { return kFullBonus - kBonusPerTileSquared * k * k; }
 
-ChessBoard* board() { return ChessBoard::getInstance(); }
+ChessBoard* playScene() { return ChessBoard::getInstance(); }
 EffectManager* effects() { return EffectManager::getInstance(); }
 
 // The steps below hand themselves to actions on other nodes; they look the driver up again when
@@ -139,7 +139,7 @@ bool ChessCore::init() {
     tipLabel_ = APLabel::create(1, "font/Marker Felt", "", 35, false);
     tipLabel_->setPosition(0.5f * visible.width, 0.8f * visible.height);
     tipLabel_->setAnchorPoint({0.5f, 0.5f});
-    tipLabel_->setAlignment(TextHAlignment::CENTER);
+    tipLabel_->setAlignment(TextHAlignment::Center);
     tipLabel_->setWidth(visible.width);
     tipLabel_->setOpacity(0);
     addChild(tipLabel_);
@@ -162,7 +162,7 @@ void ChessCore::showSelectMarker(ChessNode* cell) { cell->setStuts(true); }
 void ChessCore::playEffect(const std::string& path) { APSound::getInstance()->playEffect(path); }
 
 int ChessCore::getCurrentStage() {
-    ChessBoard* b = board();
+    ChessBoard* b = playScene();
     return b ? b->getCurrentStage() : 0;
 }
 
@@ -179,12 +179,12 @@ void ChessCore::after(float delay, std::function<void()> step) {
 // ---- Lock --------------------------------------------------------------------------------------------
 
 void ChessCore::toLock() {
-    if (ChessBoard* b = board()) b->toLock();
+    if (ChessBoard* b = playScene()) b->toLock();
 }
 
 void ChessCore::unLock() {
     if (!rules_.overCheck()) {
-        if (ChessBoard* b = board()) b->unLock();
+        if (ChessBoard* b = playScene()) b->unLock();
         return;
     }
     cleanTip_.clear();
@@ -280,7 +280,7 @@ void ChessCore::cancleSelect() {
 
 void ChessCore::removeAnimate() {
     const int n = static_cast<int>(imageList_.size());
-    if (ChessBoard* b = board()) b->setCurrentScore(b->getCurrentScore() + groupScore(n));
+    if (ChessBoard* b = playScene()) b->setCurrentScore(b->getCurrentScore() + groupScore(n));
     for (int i = 0; i < n; ++i) {
         ChessNode* cell = imageList_[i];
         cell->setnColor(board::kEmptyColor);
@@ -330,7 +330,7 @@ void ChessCore::moveLeftAnimate() {
 }
 
 void ChessCore::checkComplete() {
-    ChessBoard* b = board();
+    ChessBoard* b = playScene();
     if (b == nullptr || !b->checkComplete() || stageState_ != kStageInPlay) return;
     if (EffectManager* e = effects()) e->fontParticle(kTargetPraise);
     stageState_ = kTargetReached;
@@ -359,11 +359,11 @@ void ChessCore::endGameStep() {
     imageList_.clear();
     rules_.endGameCheck();
     const int leftovers = static_cast<int>(imageList_.size());
-    ChessBoard* b = board();
+    ChessBoard* b = playScene();
     if (leftovers <= kMaxBonusLeftovers && b != nullptr) {
         const int bonus = bonusFigure(leftovers);
         b->setCurrentScore(b->getCurrentScore() + bonus);
-        b->setBonusScore(bonus);
+        b->setPendingBonus(bonus);
     }
     checkComplete();
     const int stage = getCurrentStage();
@@ -382,7 +382,7 @@ void ChessCore::endGameStep() {
 }
 
 void ChessCore::recordPassedStage() {
-    ChessBoard* b = board();
+    ChessBoard* b = playScene();
     if (b == nullptr) return;
     b->updateLastScore();
     const int next = b->getCurrentStage() + 1;
@@ -431,10 +431,10 @@ void ChessCore::dealWithEndGame() {
     for (auto& cell : cells_) cell->setChessImage(nullptr);
     tileBatch_->removeAllChildren();
     toolsAN::ShowInterstitialWithTimes(true);
-    ChessBoard* b = board();
+    ChessBoard* b = playScene();
     if (b == nullptr) return;
-    b->setLabelScore(b->getLabelScore() + b->getBonusScore());
-    b->setBonusScore(0);
+    b->setLabelScore(b->getLabelScore() + b->getPendingBonus());
+    b->setPendingBonus(0);
     if (stageState_ == kTargetReached)
         b->succGameHandle();
     else
@@ -446,6 +446,8 @@ void ChessCore::dealWithEndGame() {
 void ChessCore::exitGameStep() {
     setLockReason(kLockExit);
     toLock();
+    // A highlighted group would otherwise survive into the next deal with its cells still flagged.
+    cancleSelect();
     playEffect(ChessNode::kRemoveSound);
     playEffect(ChessNode::kRemoveSound);
     int count = 0;

@@ -41,7 +41,7 @@ void ChessNode::setnColor(int color) {
 
 void ChessNode::swapChessInfo(ChessNode* other) {
     if (other == nullptr || other == this) return;
-    chessImage_.swap(other->chessImage_);
+    std::swap(chessImage_, other->chessImage_);
     const int mine = nColor_;
     setnColor(other->nColor_);
     other->setnColor(mine);
@@ -50,7 +50,7 @@ void ChessNode::swapChessInfo(ChessNode* other) {
 void ChessNode::createChess(int color, GridPoint point) {
     if (chessImage_) {
         chessImage_->removeFromParentAndCleanup(true);
-        chessImage_.reset();
+        chessImage_ = nullptr;
     }
     nColor_ = color;
     nValue_ = color;
@@ -88,5 +88,5 @@ void ChessNode::removeImage(bool withEffect) {
             effects->particleRemove(chessImage_->getPosition(), chessImage_->getnColor());
     }
     chessImage_->removeFromParentAndCleanup(true);
-    chessImage_.reset();
+    chessImage_ = nullptr;
 }

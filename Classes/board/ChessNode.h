@@ -51,10 +51,10 @@ public:
     void setbSelect(bool selected) { bSelect_ = selected; }
     bool getbSelect() const { return bSelect_; }
 
-    // The picture is kept alive by the cell as well as by the tile batch, so a cell never points at
-    // a picture that the batch has already dropped.
+    // Held, not owned: the tile batch owns the picture as its child. Whoever takes a picture off the
+    // batch clears the cell's reference too.
     void setChessImage(ChessFather* image) { chessImage_ = image; }
-    ChessFather* getChessImage() const { return chessImage_.get(); }
+    ChessFather* getChessImage() const { return chessImage_; }
 
     // The batch that receives new pictures; owned by the turn driver.
     void setFatherNode(engine::Node* batch) { fatherNode_ = batch; }
@@ -74,7 +74,7 @@ public:
     void removeImage(bool withEffect);
 
 private:
-    engine::RefPtr<ChessFather> chessImage_;
+    ChessFather* chessImage_ = nullptr;
     engine::Node* fatherNode_ = nullptr;
     int nColor_ = 0;
     int nValue_ = 0;

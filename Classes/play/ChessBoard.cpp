@@ -25,6 +25,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/WebView.h"
+#include "platform/HostLinks.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/BoardPropsBar.h"
@@ -100,6 +101,10 @@ bool ChessBoard::init() {
     DataController* data = DataController::getInstance();
     data->setCoinDisplay(DataController::CoinDisplay::PlayScene, [this](int change) { coinsBlink(change); });
     data->setGameSaver([this] { saveData(); });
+    HostLinks::get().playSceneRateReward = [this] {
+        getRateCoins();
+        return true;
+    };
     return true;
 }
 
@@ -109,6 +114,7 @@ ChessBoard::~ChessBoard() {
         DataController* data = DataController::getInstance();
         data->setCoinDisplay(DataController::CoinDisplay::PlayScene, nullptr);
         data->setGameSaver(nullptr);
+        HostLinks::get().playSceneRateReward = nullptr;
     }
 }
 
@@ -180,6 +186,10 @@ void ChessBoard::buildAdNodes() {
     bannerBacking_->setVisible(false);
     addChild(bannerBacking_, kAdZ);
 
+    // Fresh web views: a count left over from an earlier play scene would take the new banner's first
+    // load for a click on it.
+    s_bannerLoadCount = 0;
+    s_interstLoadCount = 0;
     _webView = WebView::create();
     _webView->setAnchorPoint(Vec2(0.5f, 0.5f));
     _webView->setPosition(Vec2(0.5f * size.width, 50));

@@ -292,6 +292,9 @@ void EffectManager::cleanLayer() {
     // coin it stands for is still the player's.
     grantStarCoins(pendingStarCoins_);
     removeAllChildren();
+    // Flying scores removed before they landed would otherwise leave the counting shut until the
+    // next removal, with the shown score behind the real one.
+    if (ChessBoard* board = ChessBoard::getInstance()) board->openScoreLock();
     // A praise picture removed here never reaches its own "next" step; without this the queue would
     // stay marked as showing and no praise would appear again in this play scene. What was still
     // queued belonged to the stage that just ended.

@@ -223,10 +223,17 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& m) {
         const float cr = std::cos(r) * half, sr = std::sin(r) * half;
         const Color4B c(byte(p.color.r * tint.r / 255), byte(p.color.g * tint.g / 255),
                         byte(p.color.b * tint.b / 255), byte(p.color.a * opacity));
-        const int base = int(vertices_.size());
         const Vec2 corners[4] = {
             {-cr + sr, -sr - cr}, {cr + sr, sr - cr}, {cr - sr, sr + cr}, {-cr - sr, -sr + cr}};
         const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        if (std::fabs(sr) < 1e-4f * half) {
+            // Unturned particles go one by one: the renderer copies them instead of rasterising.
+            Vertex q[4];
+            for (int k = 0; k < 4; ++k) q[k] = {m.apply(p.pos + corners[k]), c, uvs[k]};
+            renderer.drawQuad(texture_.get(), q, config_.blend);
+            continue;
+        }
+        const int base = int(vertices_.size());
         for (int k = 0; k < 4; ++k) vertices_.push_back({m.apply(p.pos + corners[k]), c, uvs[k]});
         for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     }

@@ -41,7 +41,8 @@ std::string Application::getCurrentLanguageCode() {
     if (code.empty()) code = "en";
     // "zh_CN", "en-GB" -> "zh", "en".
     code = code.substr(0, code.find_first_of("_-."));
-    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return code;
 }
 

@@ -88,12 +88,14 @@ int DesktopLoop::runHeadless(Application& app, const RunnerOptions& options) {
     InputScript script;
     if (!options.script.empty()) {
         script = InputScript::load(options.script);
-        for (const std::string& e : script.errors) log("runner: script %s: %s", options.script.c_str(), e.c_str());
+        for (const std::string& e : script.errors)
+            log("runner: script %s: %s", options.script.c_str(), e.c_str());
     }
     return runHeadlessScript(app, options, script);
 }
 
-int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& options, const InputScript& script) {
+int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& options,
+                                   const InputScript& script) {
     // No display and no sound card needed.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Size frame = options.frameSize.value_or(defaultHeadlessFrameSize());
@@ -120,20 +122,33 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     for (int i = 0; i < frames; ++i) {
         std::vector<std::string> shots;
         bool quit = false;
-        for (; next < script.commands.size() && frameForTime(script.commands[next].time, kStep) <= i; ++next) {
+        for (; next < script.commands.size() && frameForTime(script.commands[next].time, kStep) <= i;
+             ++next) {
             const ScriptCommand& c = script.commands[next];
             Vec2 pixel = director->convertDesignToFrame(c.point);
             switch (c.kind) {
-                case ScriptCommand::Kind::TouchDown: queue->pushTouchBegan(0, pixel); break;
-                case ScriptCommand::Kind::TouchMove: queue->pushTouchMoved(0, pixel); break;
-                case ScriptCommand::Kind::TouchUp: queue->pushTouchEnded(0, pixel); break;
+                case ScriptCommand::Kind::TouchDown:
+                    queue->pushTouchBegan(0, pixel);
+                    break;
+                case ScriptCommand::Kind::TouchMove:
+                    queue->pushTouchMoved(0, pixel);
+                    break;
+                case ScriptCommand::Kind::TouchUp:
+                    queue->pushTouchEnded(0, pixel);
+                    break;
                 case ScriptCommand::Kind::Key:
                     queue->pushKeyPressed(c.key);
                     queue->pushKeyReleased(c.key);
                     break;
-                case ScriptCommand::Kind::Text: queue->pushText(c.text); break;
-                case ScriptCommand::Kind::Screenshot: shots.push_back(c.text); break;
-                case ScriptCommand::Kind::Quit: quit = true; break;
+                case ScriptCommand::Kind::Text:
+                    queue->pushText(c.text);
+                    break;
+                case ScriptCommand::Kind::Screenshot:
+                    shots.push_back(c.text);
+                    break;
+                case ScriptCommand::Kind::Quit:
+                    quit = true;
+                    break;
             }
         }
         director->tick(float(kStep));
@@ -147,6 +162,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     }
     if (!options.screenshot.empty()) ok = saveScreenshot(*renderer, options.screenshot) && ok;
     // Leaving the run is like leaving the app: the game saves.
+    log("runner: background");
     app.applicationDidEnterBackground();
     director->tick(float(kStep));
     return ok ? kExitOk : kExitScreenshotFailed;
@@ -156,9 +172,9 @@ int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const 
     options.headless = true;
     if (!options.script.empty()) return runHeadless(app, options);
     // A few moments of the opening, as pictures.
-    InputScript script = InputScript::parse("at 1 screenshot " + folder + "/demo-1.png\n" +
-                                            "at 3 screenshot " + folder + "/demo-2.png\n" +
-                                            "at 5 screenshot " + folder + "/demo-3.png\n");
+    InputScript script =
+        InputScript::parse("at 1 screenshot " + folder + "/demo-1.png\n" + "at 3 screenshot " + folder +
+                           "/demo-2.png\n" + "at 5 screenshot " + folder + "/demo-3.png\n");
     if (!options.frames) options.frames = frameForTime(script.endTime(), kStep) + 1;
     log("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
     return runHeadlessScript(app, options, script);
@@ -172,7 +188,8 @@ bool DesktopLoop::hasDisplay() {
 
 int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     if (!hasDisplay()) {
-        log("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo instead");
+        log("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
+            "instead");
         return runHeadlessDemo(app, options, kDemoFolder);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -228,16 +245,24 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         while (got) {
             bool wasBackground = input.isInBackground();
             switch (input.handle(e, *director->getInputQueue())) {
-                case SdlInput::Lifecycle::EnterBackground: app.applicationDidEnterBackground(); break;
+                case SdlInput::Lifecycle::EnterBackground:
+                    log("runner: background");
+                    app.applicationDidEnterBackground();
+                    break;
                 case SdlInput::Lifecycle::EnterForeground:
+                    log("runner: foreground");
                     app.applicationWillEnterForeground();
                     last = SDL_GetPerformanceCounter();
                     break;
                 case SdlInput::Lifecycle::Quit:
-                    if (!wasBackground) app.applicationDidEnterBackground();
+                    if (!wasBackground) {
+                        log("runner: background");
+                        app.applicationDidEnterBackground();
+                    }
                     running = false;
                     break;
-                case SdlInput::Lifecycle::None: break;
+                case SdlInput::Lifecycle::None:
+                    break;
             }
             got = SDL_PollEvent(&e);
         }
@@ -259,6 +284,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         if (options.frames && ++framesDrawn >= *options.frames) {
             // A timed window run (smoke tests) ends the way closing the window does.
             if (!options.screenshot.empty()) saveScreenshot(*renderer, options.screenshot);
+            log("runner: background");
             app.applicationDidEnterBackground();
             running = false;
         }

@@ -14,7 +14,7 @@ class Application;
 struct InputScript;
 
 class DesktopLoop {
-public:
+  public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitLaunchFailed = 1;
     static constexpr int kExitBadArguments = 2;

@@ -18,10 +18,12 @@ struct KeyName {
     KeyCode key;
 };
 constexpr KeyName kKeyNames[] = {
-    {"back", KeyCode::Back},   {"backspace", KeyCode::Backspace}, {"enter", KeyCode::Enter},
-    {"escape", KeyCode::Escape}, {"space", KeyCode::Space},       {"menu", KeyCode::Menu},
-    {"tab", KeyCode::Tab},     {"delete", KeyCode::Delete},       {"left", KeyCode::Left},
-    {"right", KeyCode::Right}, {"up", KeyCode::Up},               {"down", KeyCode::Down},
+    {"back", KeyCode::Back},   {"backspace", KeyCode::Backspace},
+    {"enter", KeyCode::Enter}, {"escape", KeyCode::Escape},
+    {"space", KeyCode::Space}, {"menu", KeyCode::Menu},
+    {"tab", KeyCode::Tab},     {"delete", KeyCode::Delete},
+    {"left", KeyCode::Left},   {"right", KeyCode::Right},
+    {"up", KeyCode::Up},       {"down", KeyCode::Down},
     {"home", KeyCode::Home},   {"end", KeyCode::End},
 };
 
@@ -44,7 +46,8 @@ std::string trim(const std::string& s) {
 
 KeyCode keyCodeFromName(const std::string& name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     for (const auto& k : kKeyNames) {
         if (lower == k.name) return k.key;
     }

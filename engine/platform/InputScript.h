@@ -27,7 +27,7 @@ struct ScriptCommand {
     enum class Kind { TouchDown, TouchMove, TouchUp, Key, Text, Screenshot, Quit };
     double time = 0;  // seconds
     Kind kind = Kind::Quit;
-    Vec2 point;       // design points, touch commands
+    Vec2 point;  // design points, touch commands
     KeyCode key = KeyCode::None;
     std::string text;  // typed text or screenshot path
     int line = 0;      // source line, for messages

@@ -81,26 +81,34 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
         } else if (arg == "--size") {
             Size s;
             if (takeValue(value)) {
-                if (parseSize(value, s)) o.frameSize = s;
-                else error("--size expects WxH in pixels, e.g. 640x1136 (got '" + value + "')");
+                if (parseSize(value, s))
+                    o.frameSize = s;
+                else
+                    error("--size expects WxH in pixels, e.g. 640x1136 (got '" + value + "')");
             }
         } else if (arg == "--frames") {
             int n = 0;
             if (takeValue(value)) {
-                if (parseNumber(value, n) && n > 0) o.frames = n;
-                else error("--frames expects a positive whole number (got '" + value + "')");
+                if (parseNumber(value, n) && n > 0)
+                    o.frames = n;
+                else
+                    error("--frames expects a positive whole number (got '" + value + "')");
             }
         } else if (arg == "--seed") {
             uint64_t n = 0;
             if (takeValue(value)) {
-                if (parseNumber(value, n)) o.seed = n;
-                else error("--seed expects a non-negative whole number (got '" + value + "')");
+                if (parseNumber(value, n))
+                    o.seed = n;
+                else
+                    error("--seed expects a non-negative whole number (got '" + value + "')");
             }
         } else if (arg == "--stage") {
             int n = 0;
             if (takeValue(value)) {
-                if (parseNumber(value, n) && n >= 1) o.stage = n;
-                else error("--stage expects a stage number from 1 (got '" + value + "')");
+                if (parseNumber(value, n) && n >= 1)
+                    o.stage = n;
+                else
+                    error("--stage expects a stage number from 1 (got '" + value + "')");
             }
         } else if (arg == "--screenshot") {
             if (takeValue(value)) o.screenshot = value;
@@ -110,8 +118,10 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             if (takeValue(value)) o.dataDir = value;
         } else if (arg == "--lang") {
             if (takeValue(value)) {
-                if (value.empty()) error("--lang expects a language code such as en or zh");
-                else o.language = value;
+                if (value.empty())
+                    error("--lang expects a language code such as en or zh");
+                else
+                    o.language = value;
             }
         } else {
             error("unknown option '" + args[i] + "' (see --help)");

@@ -25,22 +25,36 @@ int SdlInput::touchIdFor(SDL_FingerID finger, bool create) {
 KeyCode SdlInput::keyCodeFor(SDL_Scancode scancode, SDL_Keycode key) {
     switch (scancode) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return KeyCode::Back;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::Back;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::Enter;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::Enter;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
         case SDL_SCANCODE_MENU:
-        case SDL_SCANCODE_APPLICATION: return KeyCode::Menu;
-        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-        case SDL_SCANCODE_LEFT: return KeyCode::Left;
-        case SDL_SCANCODE_RIGHT: return KeyCode::Right;
-        case SDL_SCANCODE_UP: return KeyCode::Up;
-        case SDL_SCANCODE_DOWN: return KeyCode::Down;
-        case SDL_SCANCODE_HOME: return KeyCode::Home;
-        case SDL_SCANCODE_END: return KeyCode::End;
-        default: break;
+        case SDL_SCANCODE_APPLICATION:
+            return KeyCode::Menu;
+        case SDL_SCANCODE_DELETE:
+            return KeyCode::Delete;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::Left;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::Right;
+        case SDL_SCANCODE_UP:
+            return KeyCode::Up;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::Down;
+        case SDL_SCANCODE_HOME:
+            return KeyCode::Home;
+        case SDL_SCANCODE_END:
+            return KeyCode::End;
+        default:
+            break;
     }
     // Some Android builds report back only as a key code.
     if (key == SDLK_AC_BACK) return KeyCode::Back;
@@ -60,7 +74,8 @@ SdlInput::Lifecycle SdlInput::handle(const SDL_Event& e, InputQueue& queue) {
             queue.pushTouchMoved(kMouseTouchId, windowToFrame(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
             mouseDown_ = false;
             queue.pushTouchEnded(kMouseTouchId, windowToFrame(float(e.button.x), float(e.button.y)));
             break;
@@ -87,8 +102,10 @@ SdlInput::Lifecycle SdlInput::handle(const SDL_Event& e, InputQueue& queue) {
             if (key == KeyCode::None) break;
             // Held keys repeat only where repeating makes sense (deleting text).
             if (e.key.repeat && key != KeyCode::Backspace) break;
-            if (e.type == SDL_KEYDOWN) queue.pushKeyPressed(key);
-            else queue.pushKeyReleased(key);
+            if (e.type == SDL_KEYDOWN)
+                queue.pushKeyPressed(key);
+            else
+                queue.pushKeyReleased(key);
             break;
         }
         case SDL_TEXTINPUT:
@@ -100,7 +117,8 @@ SdlInput::Lifecycle SdlInput::handle(const SDL_Event& e, InputQueue& queue) {
                     background_ = true;
                     return Lifecycle::EnterBackground;
                 }
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                 if (background_) {
                     background_ = false;
                     return Lifecycle::EnterForeground;

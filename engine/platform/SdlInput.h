@@ -14,7 +14,7 @@
 namespace engine {
 
 class SdlInput {
-public:
+  public:
     enum class Lifecycle { None, EnterBackground, EnterForeground, Quit };
 
     // Window coordinates (what mouse events report) and frame pixels (what the renderer draws)
@@ -28,7 +28,7 @@ public:
     static KeyCode keyCodeFor(SDL_Scancode scancode, SDL_Keycode key);
     static constexpr int kMouseTouchId = 0;
 
-private:
+  private:
     Vec2 windowToFrame(float x, float y) const;
     int touchIdFor(SDL_FingerID finger, bool create);
 

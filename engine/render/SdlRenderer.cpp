@@ -228,9 +228,6 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
     if (!near(sx, std::round(sx), 0.01f) || !near(sy, std::round(sy), 0.01f) ||
         !near(sw, std::round(sw), 0.01f) || !near(sh, std::round(sh), 0.01f) || sw < 1 || sh < 1)
         return kAligned;
-    // The software renderer scales with a different filter than it rasterises, so only unscaled
-    // quads take the copy there; a GPU samples the same way either way.
-    if (target_ && (!near(sw, dst.w, 0.01f) || !near(sh, dst.h, 0.01f))) return kAligned;
     SDL_Texture* tex = texture->textureFor(renderer_);
     if (!tex) return kAligned;
     SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
@@ -238,10 +235,14 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
         // Whole pixels, as the rasteriser would cover them.
         dst.x = std::round(dst.x), dst.y = std::round(dst.y);
     }
+    // Software frames sample nearest throughout, as the rasteriser does; it is also the fast scaler.
+    if (target_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_SetTextureBlendMode(tex, toSdl(blend));
+    // Blending an opaque picture at full opacity changes nothing but the speed.
+    const bool plain = blend == BlendFunc::Normal && c.a == 255 && texture->isOpaque();
+    SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : toSdl(blend));
     if (flip)
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     else

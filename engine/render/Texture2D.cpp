@@ -85,6 +85,22 @@ Color4B Texture2D::getPixel(int x, int y) const {
     return Color4B(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24));
 }
 
+bool Texture2D::isOpaque() const {
+    if (opaqueVersion_ == version_) return opaque_;
+    opaque_ = true;
+    for (int y = 0; y < height_ && opaque_; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                      y * surface_->pitch);
+        for (int x = 0; x < width_; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque_ = false;
+                break;
+            }
+    }
+    opaqueVersion_ = version_;
+    return opaque_;
+}
+
 void Texture2D::setNearest(bool nearest) {
     nearest_ = nearest;
     for (auto& d : device_)

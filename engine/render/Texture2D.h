@@ -42,6 +42,9 @@ class Texture2D : public Ref {
     void markDirty() { ++version_; }
     Color4B getPixel(int x, int y) const;
 
+    // True when every pixel is fully opaque; blending such a picture at full opacity is a plain copy.
+    bool isOpaque() const;
+
     // The device texture for a renderer, created or refreshed as needed; nullptr on failure.
     SDL_Texture* textureFor(SDL_Renderer* renderer) const;
     // Drops every device texture of a renderer that is going away.
@@ -62,6 +65,8 @@ class Texture2D : public Ref {
     std::string path_;
     bool nearest_ = false;
     uint64_t version_ = 0;
+    mutable uint64_t opaqueVersion_ = ~0ull;
+    mutable bool opaque_ = false;
     mutable std::vector<DeviceTexture> device_;
 };
 

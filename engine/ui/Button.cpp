@@ -17,7 +17,8 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
 
 Node* Button::loadImage(const std::string& name, TextureResType type) {
     if (name.empty()) return nullptr;
-    Sprite* sprite = type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+    Sprite* sprite =
+        type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
     if (!sprite) log("Button: cannot load picture '%s'", name.c_str());
     return sprite;
 }
@@ -29,7 +30,9 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     loadTextureDisabled(disabled, type);
 }
 
-void Button::loadTextureNormal(const std::string& name, TextureResType type) { setNormalImage(loadImage(name, type)); }
+void Button::loadTextureNormal(const std::string& name, TextureResType type) {
+    setNormalImage(loadImage(name, type));
+}
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
     setPressedImage(loadImage(name, type));
 }

@@ -13,7 +13,7 @@ namespace engine {
 class Label;
 
 class Button : public Widget {
-public:
+  public:
     enum class TextureResType { Local, Plist };
 
     static Button* create();
@@ -48,10 +48,10 @@ public:
     // Button look follows enabled; setBright is the same switch under the name the screens use.
     void setBright(bool bright) { setEnabled(bright); }
 
-protected:
+  protected:
     void onPressStateChanged() override;
 
-private:
+  private:
     void setImage(Node*& slot, Node* image, int z);
     Node* loadImage(const std::string& name, TextureResType type);
     void layoutChildren();

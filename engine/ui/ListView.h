@@ -9,7 +9,7 @@
 namespace engine {
 
 class ListView : public ScrollView {
-public:
+  public:
     static ListView* create();
 
     void pushBackCustomItem(Node* item);
@@ -23,7 +23,7 @@ public:
 
     void setContentSize(const Size& size) override;
 
-private:
+  private:
     void layout();
 
     std::vector<Node*> items_;  // children of the inner container

@@ -126,7 +126,8 @@ void Menu::removeAllChildrenWithCleanup(bool cleanup) {
 void Menu::onEnter() {
     Node::onEnter();
     if (listener_ && !listener_->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     }
 }
 

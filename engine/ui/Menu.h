@@ -16,7 +16,7 @@ namespace engine {
 class Touch;
 
 class Menu : public Node {
-public:
+  public:
     static Menu* create() { return createWithArray({}); }
     // Menu::create(itemA, itemB, ...); a null item ends the list.
     template <class... Items>
@@ -43,7 +43,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     virtual bool onTouchBegan(Touch* touch);
     virtual void onTouchMoved(Touch* touch);
     virtual void onTouchEnded(Touch* touch);
@@ -51,13 +51,13 @@ protected:
     // The front-most visible, enabled item under the touch, or null.
     MenuItem* getItemForTouch(Touch* touch) const;
 
-private:
+  private:
     void select(MenuItem* item);
 
     bool enabled_ = true;
     bool tracking_ = false;
     int trackedTouch_ = -1;
-    MenuItem* selectedItem_ = nullptr;  // one of the children
+    MenuItem* selectedItem_ = nullptr;             // one of the children
     RefPtr<EventListenerTouchOneByOne> listener_;  // registered again on entering after a clean-up
 };
 

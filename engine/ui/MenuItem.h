@@ -11,7 +11,7 @@
 namespace engine {
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
 
     static MenuItem* create(Callback callback = nullptr);
@@ -25,12 +25,14 @@ public:
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
-    void setCallback(Callback callback) { callback_ = callback ? std::make_shared<Callback>(std::move(callback)) : nullptr; }
+    void setCallback(Callback callback) {
+        callback_ = callback ? std::make_shared<Callback>(std::move(callback)) : nullptr;
+    }
 
     // The hit area in the parent's space, ignoring scale and rotation.
     Rect rect() const;
 
-private:
+  private:
     // Shared so a callback that replaces itself keeps running, and its captured state persists.
     std::shared_ptr<Callback> callback_;
     bool enabled_ = false;

@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 Node* load(const std::string& name) { return name.empty() ? nullptr : Sprite::create(name); }
-Node* loadFrame(const std::string& name) { return name.empty() ? nullptr : Sprite::createWithSpriteFrameName(name); }
+Node* loadFrame(const std::string& name) {
+    return name.empty() ? nullptr : Sprite::createWithSpriteFrameName(name);
+}
 }  // namespace
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
@@ -20,7 +22,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return item;
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     Callback callback) {
     return create(normal, selected, "", std::move(callback));
 }
 

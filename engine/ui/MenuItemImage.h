@@ -9,7 +9,7 @@
 namespace engine {
 
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback callback = nullptr);
     static MenuItemImage* create(const std::string& normal, const std::string& selected,

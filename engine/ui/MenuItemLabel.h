@@ -9,7 +9,7 @@
 namespace engine {
 
 class MenuItemLabel : public MenuItem {
-public:
+  public:
     static MenuItemLabel* create(Node* label, Callback callback = nullptr);
     bool initWithLabel(Node* label, Callback callback);
 
@@ -24,7 +24,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-private:
+  private:
     Node* label_ = nullptr;  // child
     Color3B labelColor_ = Color3B::WHITE;
     Color3B disabledColor_{126, 126, 126};

@@ -8,7 +8,7 @@
 namespace engine {
 
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback = nullptr);
     static MenuItemSprite* create(Node* normal, Node* selected, Callback callback = nullptr);
     bool initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback);
@@ -24,11 +24,11 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     // Shows exactly the picture that matches the enabled and selected flags.
     void updateImagesVisibility();
 
-private:
+  private:
     void replaceImage(Node*& slot, Node* image, int z);
 
     Node* normal_ = nullptr;  // children of this item

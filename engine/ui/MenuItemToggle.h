@@ -10,12 +10,13 @@
 namespace engine {
 
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     static MenuItemToggle* createWithCallback(Callback callback, const std::vector<MenuItem*>& items);
     // createWithCallback(cb, itemA, itemB, ...) ; a null item ends the list.
     template <class... Items>
     static MenuItemToggle* createWithCallback(Callback callback, Items... items) {
-        return createWithCallback(std::move(callback), std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
+        return createWithCallback(std::move(callback),
+                                  std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
     bool initWithItems(Callback callback, const std::vector<MenuItem*>& items);
 
@@ -31,7 +32,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-private:
+  private:
     std::vector<RefPtr<MenuItem>> items_;
     unsigned selectedIndex_ = 0;
     MenuItem* shown_ = nullptr;  // child: the item at the selected index

@@ -10,7 +10,7 @@
 namespace engine {
 
 class MessageBox {
-public:
+  public:
     struct Record {
         std::string text, title;
     };

@@ -44,7 +44,8 @@ bool MessageBoxLayer::initWithText(const std::string& text, const std::string& t
     textLabel->setHorizontalAlignment(TextHAlignment::Center);
     float titleH = title.empty() ? 0 : titleLabel->getContentSize().height;
     float textH = textLabel->getContentSize().height;
-    float panelH = kPadding + titleH + (titleH > 0 ? kPadding / 2 : 0) + textH + kPadding + kOkSize.height + kPadding;
+    float panelH =
+        kPadding + titleH + (titleH > 0 ? kPadding / 2 : 0) + textH + kPadding + kOkSize.height + kPadding;
 
     auto* panel = LayerColor::create(Color4B(48, 52, 64, 240), panelW, panelH);
     panel->setPosition(origin.x + (visible.width - panelW) / 2, origin.y + (visible.height - panelH) / 2);

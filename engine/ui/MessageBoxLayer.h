@@ -11,14 +11,14 @@ namespace engine {
 class Button;
 
 class MessageBoxLayer : public LayerColor {
-public:
+  public:
     static MessageBoxLayer* create(const std::string& text, const std::string& title);
     bool initWithText(const std::string& text, const std::string& title);
 
     Button* getOkButton() const { return ok_; }
     void close();
 
-private:
+  private:
     Button* ok_ = nullptr;
 };
 

@@ -4,16 +4,17 @@
 #include <cmath>
 
 #include "engine/events/Touch.h"
+#include "engine/ui/ClippingRenderer.h"
 
 namespace engine {
 
 namespace {
-constexpr float kSpringRate = 12;         // 1/s: how fast an overpulled view returns
-constexpr float kDeceleration = 2.5f;     // 1/s: exponential slow-down of a flick
-constexpr float kStopSpeed = 15;          // points/s below which gliding stops
-constexpr float kMaxSpeed = 6000;         // points/s
+constexpr float kSpringRate = 12;      // 1/s: how fast an overpulled view returns
+constexpr float kDeceleration = 2.5f;  // 1/s: exponential slow-down of a flick
+constexpr float kStopSpeed = 15;       // points/s below which gliding stops
+constexpr float kMaxSpeed = 6000;      // points/s
 constexpr float kOverpullResistance = 0.5f;
-constexpr float kSampleWindow = 0.1f;     // seconds of finger motion used for the flick speed
+constexpr float kSampleWindow = 0.1f;  // seconds of finger motion used for the flick speed
 }  // namespace
 
 ScrollView* ScrollView::create() { return createWithInit<ScrollView>(); }
@@ -94,7 +95,8 @@ bool ScrollView::isInView(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
-    if (!isTouchEnabled() || !isEnabled() || !isVisibleInTree() || !hitTest(touch->getLocation())) return false;
+    if (!isTouchEnabled() || !isEnabled() || !isVisibleInTree() || !hitTest(touch->getLocation()))
+        return false;
     startDrag(touch);
     return true;
 }
@@ -140,7 +142,8 @@ void ScrollView::release() {
     dragging_ = false;
     velocity_ = 0;
     // Flick speed from the finger's motion over the last moment.
-    while (samples_.size() > 2 && clock_ - samples_.front().time > kSampleWindow) samples_.erase(samples_.begin());
+    while (samples_.size() > 2 && clock_ - samples_.front().time > kSampleWindow)
+        samples_.erase(samples_.begin());
     if (samples_.size() >= 2) {
         float dt = samples_.back().time - samples_.front().time;
         float dy = samples_.back().y - samples_.front().y;
@@ -177,6 +180,24 @@ void ScrollView::update(float dt) {
         if (std::fabs(next - target) < 0.5f) next = target;
         setOffsetY(next);
     }
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!clipping_ || !isVisible()) return Widget::visit(renderer, parentToWorld);
+    // The view's rectangle in world points (its axis-aligned hull when turned).
+    AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    const Size& s = getContentSize();
+    Vec2 corners[4] = {toWorld.apply(Vec2(0, 0)), toWorld.apply(Vec2(s.width, 0)),
+                       toWorld.apply(Vec2(s.width, s.height)), toWorld.apply(Vec2(0, s.height))};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    ClippingRenderer clipped(renderer, Rect(x0, y0, x1 - x0, y1 - y0));
+    Widget::visit(clipped, parentToWorld);
 }
 
 void ScrollView::updateChildrenVisibility() {

@@ -1,9 +1,10 @@
 #pragma once
 // A vertically scrolling window onto an inner container taller than itself. Dragging moves the
 // container with the finger; a flick keeps it gliding and slowing down; with bounce on, the content
-// can be pulled past either end (with resistance) and springs back once released. Children of the
-// inner container that lie wholly outside the view are hidden (the list owns their visibility), and touches outside the view do
-// not reach widgets inside it. The motion runs in update(), driven by the director's time step.
+// can be pulled past either end (with resistance) and springs back once released. Content is cut at
+// the view's edges; children of the inner container wholly outside the view are hidden (the list owns
+// their visibility), and touches outside the view do not reach widgets inside it. The motion runs in
+// update(), driven by the director's time step.
 
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace engine {
 
 class ScrollView : public Widget {
-public:
+  public:
     static ScrollView* create();
     bool init() override;
 
@@ -38,6 +39,10 @@ public:
     void addChild(Node* child, int localZOrder = 0, int tag = -1) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     void update(float dt) override;
+    // Draws the content cut to the view (when clipping is on, the default).
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    void setClippingEnabled(bool enabled) { clipping_ = enabled; }
+    bool isClippingEnabled() const { return clipping_; }
     void onEnter() override;
 
     bool isInView(const Vec2& worldPoint) const;
@@ -46,7 +51,7 @@ public:
     void continueHandedTouch(Touch* touch);
     void endHandedTouch(Touch* touch);
 
-protected:
+  protected:
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
@@ -54,7 +59,7 @@ protected:
     // Called after the container moved.
     virtual void onScrolled() {}
 
-private:
+  private:
     void startDrag(Touch* touch);
     void dragTo(Touch* touch);
     void release();
@@ -63,6 +68,7 @@ private:
 
     Node* inner_ = nullptr;  // child
     bool bounce_ = true;
+    bool clipping_ = true;
     bool dragging_ = false;
     float velocity_ = 0;  // points per second, while gliding
     float clock_ = 0;     // seconds of update time, to measure the finger's speed

@@ -17,7 +17,7 @@ namespace engine {
 class Label;
 
 class TextField : public Widget {
-public:
+  public:
     enum class EventType { AttachWithIME, DetachWithIME, InsertText, DeleteBackward };
     using Callback = std::function<void(Ref* sender, EventType type)>;
 
@@ -55,11 +55,11 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     bool onTouchBegan(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
 
-private:
+  private:
     void insert(const std::string& utf8);
     void deleteBackward();
     void refresh();

@@ -17,7 +17,7 @@ class Label;
 class LayerColor;
 
 class WebView : public Widget {
-public:
+  public:
     using ShouldStartLoading = std::function<bool(WebView* sender, const std::string& url)>;
     using LoadCallback = std::function<void(WebView* sender, const std::string& url)>;
 
@@ -47,10 +47,10 @@ public:
 
     void setContentSize(const Size& size) override;
 
-protected:
+  protected:
     void onTouchEnded(Touch* touch) override;
 
-private:
+  private:
     void start(const std::string& url, const std::string& html, bool isDocument);
     void updatePanel();
 
@@ -60,7 +60,7 @@ private:
     bool scalesPageToFit_ = false;
     std::string url_;
     std::string html_;
-    bool isDocument_ = false;  // loaded from a string rather than an address
+    bool isDocument_ = false;      // loaded from a string rather than an address
     LayerColor* panel_ = nullptr;  // child
     Node* caption_ = nullptr;      // child label with the address
 };

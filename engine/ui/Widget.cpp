@@ -40,7 +40,8 @@ void Widget::setTouchEnabled(bool enabled) {
 void Widget::onEnter() {
     Node::onEnter();
     if (listener_ && !listener_->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     }
 }
 

@@ -17,7 +17,7 @@ class ScrollView;
 class Touch;
 
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { Began, Moved, Ended, Canceled };
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
@@ -51,7 +51,7 @@ public:
 
     void onEnter() override;
 
-protected:
+  protected:
     virtual bool onTouchBegan(Touch* touch);
     virtual void onTouchMoved(Touch* touch);
     virtual void onTouchEnded(Touch* touch);
@@ -61,7 +61,7 @@ protected:
     bool isVisibleInTree() const;
     void emit(TouchEventType type);
 
-private:
+  private:
     bool touchEnabled_ = false;
     bool enabled_ = true;
     bool highlighted_ = false;

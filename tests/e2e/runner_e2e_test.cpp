@@ -1,18 +1,17 @@
 // Runs the real desktop runner as a tester would and checks what it leaves behind.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -24,7 +23,7 @@ struct RunResult {
 };
 
 class RunnerE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::path(TILEFALL_E2E_WORK_DIR) / info->name();
@@ -32,13 +31,15 @@ protected:
         fs::create_directories(dir);
     }
 
-    void writeFile(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    void writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+    }
 
     // Runs tilefall in the test's folder; `env` is prepended to the command (e.g. "env -u DISPLAY").
     RunResult run(const std::string& args, const std::string& env = "") const {
         fs::path out = dir / "output.txt";
-        std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + TILEFALL_RUNNER + "' " + args + " > '" +
-                          out.string() + "' 2>&1";
+        std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + TILEFALL_RUNNER + "' " + args +
+                          " > '" + out.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         RunResult r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -67,7 +68,8 @@ Picture readPicture(const fs::path& path) {
     p.height = s->h;
     std::vector<Uint32> seen;
     for (int y = 0; y < s->h && seen.size() < 8; y += 7) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w && seen.size() < 8; x += 7) {
             if (std::find(seen.begin(), seen.end(), row[x]) == seen.end()) seen.push_back(row[x]);
         }
@@ -96,7 +98,8 @@ const char* const kScript =
 
 TEST_F(RunnerE2E, ScriptedHeadlessRunWritesEveryScreenshotAtTheFrameSize) {
     writeFile("walk.txt", kScript);
-    RunResult r = run("--headless --size 360x640 --seed 7 --data data --script walk.txt --screenshot shots/last.png");
+    RunResult r =
+        run("--headless --size 360x640 --seed 7 --data data --script walk.txt --screenshot shots/last.png");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* shot : {"shots/start.png", "shots/later.png", "shots/last.png"}) {
         Picture p = readPicture(dir / shot);
@@ -165,6 +168,7 @@ TEST_F(RunnerE2E, ShortWindowRunUnderAVirtualDisplay) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Picture p = readPicture(dir / "window.png");
     EXPECT_EQ(p.width, 270) << r.output;
+    EXPECT_NE(r.output.find("runner: background"), std::string::npos) << "closing saves first\n" << r.output;
     EXPECT_EQ(p.height, 480);
 }
 

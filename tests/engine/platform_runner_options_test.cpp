@@ -35,9 +35,8 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
         std::string mentions;
     };
     const Case cases[] = {
-        {{"--size", "640"}, "--size"},      {{"--size", "0x100"}, "--size"},
-        {{"--frames", "-3"}, "--frames"},   {{"--frames", "ten"}, "--frames"},
-        {{"--seed", "x"}, "--seed"},        {{"--stage", "0"}, "--stage"},
+        {{"--size", "640"}, "--size"},      {{"--size", "0x100"}, "--size"}, {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},  {{"--seed", "x"}, "--seed"},     {{"--stage", "0"}, "--stage"},
         {{"--screenshot"}, "--screenshot"}, {{"--bogus"}, "--bogus"},
     };
     for (const Case& c : cases) {
@@ -52,8 +51,8 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
 
 TEST(RunnerOptions, HelpNamesEveryOption) {
     std::string usage = runnerUsage();
-    for (const char* opt : {"--help", "--size", "--headless", "--frames", "--screenshot", "--script", "--seed",
-                            "--data", "--lang", "--start", "--stage", "--continue", "at 2.5 tap"}) {
+    for (const char* opt : {"--help", "--size", "--headless", "--frames", "--screenshot", "--script",
+                            "--seed", "--data", "--lang", "--start", "--stage", "--continue", "at 2.5 tap"}) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     }
 }

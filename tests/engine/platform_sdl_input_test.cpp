@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -114,7 +113,8 @@ TEST(SdlInput, MinimiseRestoreAndQuitDriveTheLifecycleOnce) {
     InputQueue q;
     EXPECT_EQ(input.handle(windowEvent(SDL_WINDOWEVENT_EXPOSED), q), Life::None);
     EXPECT_EQ(input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), q), Life::EnterBackground);
-    EXPECT_EQ(input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), q), Life::None) << "already in the background";
+    EXPECT_EQ(input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), q), Life::None)
+        << "already in the background";
     EXPECT_TRUE(input.isInBackground());
     EXPECT_EQ(input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED), q), Life::EnterForeground);
     EXPECT_EQ(input.handle(windowEvent(SDL_WINDOWEVENT_EXPOSED), q), Life::None);

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/scene/Layer.h"
-#include "engine/ui/Button.h"
 #include "engine/label/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/ui/Button.h"
 #include "support/RenderFixtures.h"
 #include "support/UiTestStage.h"
 
@@ -16,7 +16,7 @@ namespace {
 using Type = Widget::TouchEventType;
 
 class ButtonTest : public test::UiTestStage {
-protected:
+  protected:
     // A 100x60 button centred at (200, 300) with distinct pictures per state.
     Button* makeButton() {
         Button* b = Button::create();

@@ -10,7 +10,7 @@ namespace {
 
 // A 400x500 list at (100, 200) holding ten rows of 100 points: 1000 points of content.
 class ListViewTest : public test::UiTestStage {
-protected:
+  protected:
     void SetUp() override {
         UiTestStage::SetUp();
         list = ListView::create();

@@ -5,10 +5,10 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
-#include "engine/ui/MenuItemImage.h"
 #include "support/RenderFixtures.h"
 #include "support/UiTestStage.h"
 
@@ -20,7 +20,7 @@ using test::UiTestStage;
 Node* picture(float w, float h, Color3B c = Color3B::WHITE) { return LayerColor::create(Color4B(c), w, h); }
 
 class MenuTest : public UiTestStage {
-protected:
+  protected:
     // A 100x50 item centred at `at`, logging its activations into `log`.
     MenuItemSprite* item(const std::string& name, Vec2 at) {
         auto* it = MenuItemSprite::create(picture(100, 50), picture(100, 50, Color3B::RED),

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class MessageBoxTest : public test::UiTestStage {
-protected:
+  protected:
     void SetUp() override {
         UiTestStage::SetUp();
         MessageBox::clearShown();

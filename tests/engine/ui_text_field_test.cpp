@@ -15,7 +15,7 @@ using Ev = TextField::EventType;
 
 // A 350x65 field centred at (320, 400), as the exchange dialog builds it.
 class TextFieldTest : public test::UiTestStage {
-protected:
+  protected:
     void SetUp() override {
         UiTestStage::SetUp();
         field = TextField::create("请输入兑换码", "Arial", 40);
@@ -66,8 +66,9 @@ TEST_F(TextFieldTest, TypingNeedsATapInsideAndEndsWithEnterOrATapElsewhere) {
     EXPECT_FALSE(field->isAttached());
     typeText("C");
     EXPECT_EQ(field->getString(), "兑B");
-    EXPECT_EQ(events, (std::vector<Ev>{Ev::AttachWithIME, Ev::InsertText, Ev::DeleteBackward, Ev::DetachWithIME,
-                                      Ev::AttachWithIME, Ev::InsertText, Ev::DetachWithIME}));
+    EXPECT_EQ(events,
+              (std::vector<Ev>{Ev::AttachWithIME, Ev::InsertText, Ev::DeleteBackward, Ev::DetachWithIME,
+                               Ev::AttachWithIME, Ev::InsertText, Ev::DetachWithIME}));
 }
 
 TEST_F(TextFieldTest, BackspaceWhileTypingDoesNotReachTheScreenBehind) {

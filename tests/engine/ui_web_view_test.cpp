@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class WebViewTest : public test::UiTestStage {
-protected:
+  protected:
     void SetUp() override {
         UiTestStage::SetUp();
         web = WebView::create();
@@ -20,8 +20,10 @@ protected:
             events.push_back("should " + url);
             return allow;
         });
-        web->setOnDidFinishLoading([this](WebView*, const std::string& url) { events.push_back("finish " + url); });
-        web->setOnDidFailLoading([this](WebView*, const std::string& url) { events.push_back("fail " + url); });
+        web->setOnDidFinishLoading(
+            [this](WebView*, const std::string& url) { events.push_back("finish " + url); });
+        web->setOnDidFailLoading(
+            [this](WebView*, const std::string& url) { events.push_back("fail " + url); });
         scene->addChild(web);
     }
     WebView* web = nullptr;
@@ -36,9 +38,9 @@ TEST_F(WebViewTest, AsksBeforeEveryLoadAndFinishesOnTheNextFrame) {
     web->loadURL("http://ads.example/pic.png");
     web->loadHTMLString("<p>x</p>");
     step();
-    EXPECT_EQ(events, (std::vector<std::string>{"should http://ads.example/b/", "finish http://ads.example/b/",
-                                                "should http://ads.example/pic.png", "should about:blank",
-                                                "finish about:blank"}))
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "should http://ads.example/b/", "finish http://ads.example/b/",
+                          "should http://ads.example/pic.png", "should about:blank", "finish about:blank"}))
         << "a load replaced before it finished reports no finish";
     EXPECT_EQ(web->getHtml(), "<p>x</p>");
 
@@ -85,7 +87,8 @@ TEST_F(WebViewTest, AddressThatCannotLoadReportsFailure) {
     web->loadURL("");
     web->loadURL("not an address");
     step();
-    EXPECT_EQ(events, (std::vector<std::string>{"should ", "should not an address", "fail ", "fail not an address"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"should ", "should not an address", "fail ", "fail not an address"}));
     EXPECT_EQ(web->getUrl(), "");
 }
 

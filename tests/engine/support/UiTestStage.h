@@ -8,7 +8,7 @@
 namespace engine::test {
 
 class UiTestStage : public engine::testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         scene = runScene();

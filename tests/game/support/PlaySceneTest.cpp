@@ -4,6 +4,7 @@
 
 #include "DataManager/DataController.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/label/Label.h"
 #include "engine/platform/Language.h"
@@ -19,9 +20,12 @@
 
 namespace fs = std::filesystem;
 
+extern int ipadAdaptation;
+
 void PlaySceneTest::SetUp() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     HeadlessTest::SetUp();
+    engine::setLogToStderr(false);
     dir_ = fs::temp_directory_path() /
            ("tilefall-play-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
@@ -51,6 +55,7 @@ void PlaySceneTest::TearDown() {
     HostLinks::reset();
     engine::SpriteFrameCache::reset();
     HeadlessTest::TearDown();
+    engine::setLogToStderr(true);
     engine::UserDefault::reset();
     fs::remove_all(dir_);
 }
@@ -67,6 +72,33 @@ bool PlaySceneTest::waitUntilUnlocked(double limit) {
         step();
     }
     return false;
+}
+
+void PlaySceneTest::saveGame(int stage, int score, const Tiles& tiles) {
+    std::string data;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            auto it = tiles.find({x, y});
+            data += std::to_string(it == tiles.end() ? 0 : it->second) + ",";
+        }
+    }
+    auto* store = engine::UserDefault::getInstance();
+    store->setStringForKey("chessdata", data);
+    store->setIntegerForKey("guan", stage);
+    store->setIntegerForKey("Score", score);
+    store->setIntegerForKey("lastScore", score);
+}
+
+ChessBoard* PlaySceneTest::continueGame(int stage, int score, const Tiles& tiles) {
+    saveGame(stage, score, tiles);
+    DataController::getInstance()->setTouchMode(false);
+    ChessBoard* board = startPlay(ChessBoard::kContinue);
+    EXPECT_TRUE(waitUntilUnlocked());
+    return board;
+}
+
+engine::Vec2 PlaySceneTest::cellCentre(int x, int y) {
+    return {ipadAdaptation + (x + 0.5f) * 64, (y + 0.5f) * 64 + 100};
 }
 
 void PlaySceneTest::setCoins(int coins) { DataController::getInstance()->setCoinsNum(coins); }

@@ -4,7 +4,9 @@
 // hooks, the English language and a fixed seed.
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "support/HeadlessTest.h"
 
@@ -16,6 +18,10 @@ class Node;
 }  // namespace engine
 
 class PlaySceneTest : public engine::testing::HeadlessTest {
+public:
+    // Tiles of a stored board by (column, row); every other cell is empty.
+    using Tiles = std::map<std::pair<int, int>, int>;
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -24,6 +30,21 @@ protected:
     ChessBoard* startPlay(int mode);
     // Runs the stage banner and the deal, until the board takes touches (at most `limit` seconds).
     bool waitUntilUnlocked(double limit = 10);
+    // A saved game to continue: the stage, its score (also the stage-start score) and the board.
+    void saveGame(int stage, int score, const Tiles& tiles);
+    // Continues that game in one-tap mode and waits until the board takes touches.
+    ChessBoard* continueGame(int stage, int score, const Tiles& tiles);
+    // Steps until `done` holds, at most `seconds`; whether it held.
+    template <class Done>
+    bool runUntil(Done done, double seconds) {
+        for (int i = 0; i < framesFor(seconds); ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+    // The centre of a board cell in design points.
+    static engine::Vec2 cellCentre(int x, int y);
     void setCoins(int coins);
     int coins() const;
     // The text of the child label of `root` with the tag.
