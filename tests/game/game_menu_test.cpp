@@ -39,14 +39,6 @@ protected:
         runScene(GameMenu::scene());
         return GameMenu::getInstance();
     }
-    // The item of `menu` whose caption reads the text of `key`.
-    static engine::MenuItem* itemWithText(engine::Node* menu, const std::string& key) {
-        const std::string text = GameBase::getCString(key);
-        for (engine::Node* child : menu->getChildren()) {
-            if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && allLabelTexts(item) == text) return item;
-        }
-        return nullptr;
-    }
     engine::Node* buttonMenu() { return GameMenu::getInstance()->getChildByTag(GameMenu::kButtonMenuTag); }
     engine::Node* promptMenu(GameMenuN* prompt) { return childOfType<engine::Menu>(prompt); }
 };

@@ -1,10 +1,12 @@
 #include "game/support/ScreenTest.h"
 
+#include "APLib/GameBase.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Random.h"
 #include "engine/label/Label.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/ui/MenuItem.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/HostChannel.h"
 #include "play/ChessBoard.h"
@@ -79,6 +81,16 @@ std::string ScreenTest::allLabelTexts(engine::Node* root) {
     std::string out;
     collectLabels(root, out, false);
     return out;
+}
+
+engine::MenuItem* ScreenTest::itemWithText(engine::Node* root, const std::string& key) {
+    if (!root) return nullptr;
+    const std::string text = GameBase::getCString(key);
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && allLabelTexts(item) == text) return item;
+        if (engine::MenuItem* found = itemWithText(child, key)) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace screens::testing

@@ -13,6 +13,7 @@ class ChessBoard;
 
 namespace engine {
 class Label;
+class MenuItem;
 class Node;
 }  // namespace engine
 
@@ -43,6 +44,8 @@ protected:
     static std::string firstLabelText(engine::Node* root);
     // Every label text below `root`, joined with '|'.
     static std::string allLabelTexts(engine::Node* root);
+    // The menu item below `root` whose caption reads the text of `key`.
+    static engine::MenuItem* itemWithText(engine::Node* root, const std::string& key);
     // The first child of `parent` of type T.
     template <class T>
     static T* childOfType(engine::Node* parent);
