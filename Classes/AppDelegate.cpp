@@ -1,16 +1,15 @@
 #include "AppDelegate.h"
 
 #include "APLib/Layout.h"
-
 #include "DataManager/DataController.h"
 #include "engine/base/Log.h"
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "play/ChessBoard.h"
 #include "platform/HostLinks.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
+#include "play/ChessBoard.h"
 #include "screens/GameLogo.h"
 #include "screens/ScreenHooks.h"
 
@@ -35,7 +34,8 @@ engine::Scene* requestedPlayScene() {
     // Straight into play: the store still gets its first-run values before the play scene reads it.
     GameLogo::initData();
     if (options.continueGame) return ChessBoard::createScene(ChessBoard::kContinue);
-    if (options.stage && *options.stage >= ChessBoard::kStartAtStage) return ChessBoard::createScene(*options.stage);
+    if (options.stage && *options.stage >= ChessBoard::kStartAtStage)
+        return ChessBoard::createScene(*options.stage);
     if (options.start || options.stage) return ChessBoard::createScene(ChessBoard::kNewGame);
     return nullptr;
 }
@@ -53,7 +53,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!onlineServices) tools::getLanguage();
 
     DesignResolution design = designResolutionFor(director->getFrameSize());
-    director->setDesignResolutionSize(design.size.width, design.size.height, engine::ResolutionPolicy::ShowAll);
+    director->setDesignResolutionSize(design.size.width, design.size.height,
+                                      engine::ResolutionPolicy::ShowAll);
     ipadAdaptation = design.margin;
 
     director->setDisplayStats(false);

@@ -9,7 +9,7 @@
 #include "engine/platform/Application.h"
 
 class AppDelegate : public engine::Application {
-public:
+  public:
     // The drawing-surface attributes asked for before launch, in bits.
     struct SurfaceAttributes {
         int red, green, blue, alpha, depth, stencil;

@@ -7,12 +7,12 @@
 // Headless frames do not wait for the clock, so the loading screen's 0.2 s of game time costs only the
 // frames' work. Aim: under 150 ms beyond those 0.2 s. The median is printed.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "AppDelegate.h"
 #include "DataManager/DataController.h"
@@ -42,7 +42,8 @@ fs::path runnerPath() {
 }
 
 fs::path freshDataDir(const char* name) {
-    fs::path dir = fs::temp_directory_path() / (std::string("tilefall-bench-") + name + "-" + std::to_string(getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / (std::string("tilefall-bench-") + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -56,7 +57,8 @@ void ProcessStartToMenu(benchmark::State& state) {
     }
     const fs::path data = freshDataDir("process");
     const std::string cmd = "SDL_AUDIODRIVER=dummy '" + runner.string() + "' --headless --frames " +
-                            std::to_string(kFramesToMenu) + " --data '" + data.string() + "' --lang en > /dev/null 2>&1";
+                            std::to_string(kFramesToMenu) + " --data '" + data.string() +
+                            "' --lang en > /dev/null 2>&1";
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(data);

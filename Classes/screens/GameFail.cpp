@@ -1,9 +1,9 @@
 #include "screens/GameFail.h"
 
-#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/label/Label.h"
@@ -48,8 +48,8 @@ bool GameFail::init() {
     reviveCost_ = board ? board->getReplayCoins() : 0;
     int stage = board ? board->getCurrentStage() : 0;
 
-    engine::Label* message =
-        APLabel::create(1, "font/Marker Felt", screens::formatText("xiangzai", {stage, reviveCost_}), 30, true);
+    engine::Label* message = APLabel::create(1, "font/Marker Felt",
+                                             screens::formatText("xiangzai", {stage, reviveCost_}), 30, true);
     message->setMaxLineWidth(win.width - 15);
     message->setAlignment(engine::TextHAlignment::Center);
     message->setAnchorPoint({0.5f, 0.5f});
@@ -76,16 +76,19 @@ bool GameFail::init() {
         menu->addChild(leave);
     }
 
-    if (auto& addView = ScreenHooks::get().addRecommendGame) addView(this, win.width / 5, win.height / 5, 101);
+    if (auto& addView = ScreenHooks::get().addRecommendGame)
+        addView(this, win.width / 5, win.height / 5, 101);
 
     // Built hidden and never shown; only removeBut() tidies it.
     const bool bought = engine::UserDefault::getInstance()->getBoolForKey(keys::kIsBuy, false);
     if (!(tools::IsNotAppReview() && bought)) {
-        if (auto* gift = engine::MenuItemImage::create("menu/shouchong.png", "menu/shouchong.png", [this](engine::Ref*) {
-                click();
-                tools::UmengUpdateNum("button", "失败礼包按钮");
-                if (auto& open = ScreenHooks::get().openGiftPack) open(this, kGiftPackZ, kGiftPackDialogTag);
-            })) {
+        if (auto* gift = engine::MenuItemImage::create("menu/shouchong.png", "menu/shouchong.png",
+                                                       [this](engine::Ref*) {
+                                                           click();
+                                                           tools::UmengUpdateNum("button", "失败礼包按钮");
+                                                           if (auto& open = ScreenHooks::get().openGiftPack)
+                                                               open(this, kGiftPackZ, kGiftPackDialogTag);
+                                                       })) {
             gift->setPosition(APCCPointMake(0.08f, 0.76f));
             engine::Label* caption =
                 APLabel::create(1, "font/Marker Felt", GameBase::getCString("shouchong"), 15, true);

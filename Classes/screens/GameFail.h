@@ -10,7 +10,7 @@ class Ref;
 }  // namespace engine
 
 class GameFail : public ModalDialog {
-public:
+  public:
     static constexpr int kFrameTag = 1;
     static constexpr int kMenuTag = 30;
     static constexpr int kGiftPackEntryTag = 101;
@@ -29,7 +29,7 @@ public:
     void _reviveHandle(engine::Ref* sender);
     void _leaveHandle(engine::Ref* sender);
 
-private:
+  private:
     static GameFail* instance_;
     int reviveCost_ = 0;
 };

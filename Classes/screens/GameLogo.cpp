@@ -2,10 +2,10 @@
 
 #include "APLib/Layout.h"
 #include "DataManager/FirstRun.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/label/Label.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
@@ -58,7 +58,7 @@ bool GameLogo::init() {
     // The background carries the hand-over; without its picture the layer does, so the menu still comes.
     engine::Node* timer = background ? static_cast<engine::Node*>(background) : this;
     timer->runAction(engine::Sequence::create(engine::DelayTime::create(kHandOverDelay),
-                                                   engine::CallFunc::create([this] { replaceToMenu(); })));
+                                              engine::CallFunc::create([this] { replaceToMenu(); })));
 
     toolsAN::askAndroidID();
     toolsAN::askAndroidIMEI();

@@ -11,7 +11,7 @@ class Scene;
 }  // namespace engine
 
 class GameLogo : public engine::Layer {
-public:
+  public:
     // How long the title shows before the menu takes over.
     static constexpr float kHandOverDelay = 0.2f;
 
@@ -25,6 +25,6 @@ public:
     ~GameLogo() override;
     void replaceToMenu();
 
-private:
+  private:
     static GameLogo* instance_;
 };

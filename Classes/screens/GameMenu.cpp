@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
@@ -118,9 +117,10 @@ bool GameMenu::init() {
 }
 
 engine::MenuItem* GameMenu::captionedButton(const std::string& normal, const std::string& disabled,
-                                            const std::string& textKey, void (GameMenu::*handler)(engine::Ref*)) {
-    auto* item = engine::MenuItemImage::create(normal, normal, disabled,
-                                               [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+                                            const std::string& textKey,
+                                            void (GameMenu::*handler)(engine::Ref*)) {
+    auto* item = engine::MenuItemImage::create(
+        normal, normal, disabled, [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
     if (!item) return nullptr;
     engine::Label* caption = label(GameBase::getCString(textKey), 47);
     engine::Size size = item->getContentSize();
@@ -165,8 +165,8 @@ void GameMenu::buildScreen() {
         start->setPosition(APCCPointMake(0.5f, 0.45f));
         menu->addChild(start);
     }
-    if (engine::MenuItem* select = captionedButton("menu/menubutton.png", "menu/menubutton2.png", "leaderboard",
-                                                   &GameMenu::_selectHandle)) {
+    if (engine::MenuItem* select = captionedButton("menu/menubutton.png", "menu/menubutton2.png",
+                                                   "leaderboard", &GameMenu::_selectHandle)) {
         select->setPosition(APCCPointMake(0.5f, 0.35f));
         menu->addChild(select, 1);
     }
@@ -185,17 +185,18 @@ void GameMenu::buildScreen() {
     }
 
     if (engine::MenuItem* sound = GameBase::createButton(
-            "menu/menusound.png", "menu/menusound_.png", "", [this](engine::Ref* sender) { _soundHandle(sender); },
-            "", 1, 4)) {
+            "menu/menusound.png", "menu/menusound_.png", "",
+            [this](engine::Ref* sender) { _soundHandle(sender); }, "", 1, 4)) {
         sound->setPosition(APCCPointMake(0.08f, 0.95f));
         menu->addChild(sound);
     }
 
     engine::Label* highText = label(GameBase::getCString("menuhigh"), 40);
-    auto* high = engine::MenuItemLabel::create(highText, [this](engine::Ref* sender) { _leaderboardHandle(sender); });
+    auto* high =
+        engine::MenuItemLabel::create(highText, [this](engine::Ref* sender) { _leaderboardHandle(sender); });
     high->setPosition(APCCPointMake(0.4f, 0.95f));
-    engine::Label* best =
-        engine::Label::createWithBMFont("font/shuzi.fnt", std::to_string(DataController::getInstance()->getBestScore()));
+    engine::Label* best = engine::Label::createWithBMFont(
+        "font/shuzi.fnt", std::to_string(DataController::getInstance()->getBestScore()));
     best->setScale(0.25f);
     best->setAnchorPoint({0, 0.5f});
     engine::Size highSize = high->getContentSize();
@@ -205,17 +206,25 @@ void GameMenu::buildScreen() {
 
     float percent = static_cast<float>(store->getDoubleForKey(keys::kRankPercent, 0.0) * 100);
     engine::Label* rankText = label(screens::formatText("jibai", {percent}), 30);
-    auto* rank = engine::MenuItemLabel::create(rankText, [this](engine::Ref* sender) { _leaderboardHandle(sender); });
+    auto* rank =
+        engine::MenuItemLabel::create(rankText, [this](engine::Ref* sender) { _leaderboardHandle(sender); });
     switch (language) {
-        case engine::LanguageType::English: rank->setScale(0.6f); break;
-        case engine::LanguageType::Japanese: rank->setScale(0.5f); break;
-        default: rank->setScale(0.7f); break;
+        case engine::LanguageType::English:
+            rank->setScale(0.6f);
+            break;
+        case engine::LanguageType::Japanese:
+            rank->setScale(0.5f);
+            break;
+        default:
+            rank->setScale(0.7f);
+            break;
     }
     rank->setAnchorPoint({0, 0.5f});
     rank->setPosition(APCCPointMake(0.23f, 0.06f));
     menu->addChild(rank);
 
-    if (auto& addView = ScreenHooks::get().addRecommendGame) addView(this, win.width / 6, win.height * 5 / 6, 99);
+    if (auto& addView = ScreenHooks::get().addRecommendGame)
+        addView(this, win.width / 6, win.height * 5 / 6, 99);
 
     buildHiddenEntries(menu);
     addChild(menu, 1, kButtonMenuTag);
@@ -241,33 +250,37 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
     };
 
     if (!UserDefault::getInstance()->getBoolForKey(keys::kIsBuy, false)) {
-        if (auto* gift = bottomEntry("menu/shouchong_" + suffix + ".png", APCCPointMake(0.1f, 0.11f), [this](engine::Ref*) {
-                click();
-                if (auto& open = ScreenHooks::get().openGiftPack) open(this, kGiftPackZ, kGiftPackDialogTag);
-                tools::UmengUpdateNum("button", "首页礼包按钮");
-            })) {
+        if (auto* gift = bottomEntry(screens::pictureName("menu/shouchong_%s.png", suffix),
+                                     APCCPointMake(0.1f, 0.11f), [this](engine::Ref*) {
+                                         click();
+                                         if (auto& open = ScreenHooks::get().openGiftPack)
+                                             open(this, kGiftPackZ, kGiftPackDialogTag);
+                                         tools::UmengUpdateNum("button", "首页礼包按钮");
+                                     })) {
             gift->setTag(kGiftPackEntryTag);
         }
     }
-    bottomEntry("menu/btn_active" + suffix + ".png", APCCPointMake(0.29f, 0.11f),
+    bottomEntry(screens::pictureName("menu/btn_active%s.png", suffix), APCCPointMake(0.29f, 0.11f),
                 [](engine::Ref*) { tools::openUrlInApp(TILEFALL_ANNOUNCEMENT_URL); });
-    if (auto* shop = bottomEntry("menu/gameshop_" + suffix + ".png", APCCPointMake(0.87f, 0.11f),
-                                 [this](engine::Ref* sender) { _shopHandle(sender); })) {
+    if (auto* shop =
+            bottomEntry(screens::pictureName("menu/gameshop_%s.png", suffix), APCCPointMake(0.87f, 0.11f),
+                        [this](engine::Ref* sender) { _shopHandle(sender); })) {
         engine::Label* caption = label(GameBase::getCString("gameshop"), 35);
         caption->setPosition(shop->getContentSize().width / 2, shop->getContentSize().height / 2);
         shop->addChild(caption);
     }
-    if (auto* shopButton = engine::MenuItemImage::create("logic/logicscore.png", "logic/logicscore.png",
-                                                         [this](engine::Ref* sender) { _shopHandle(sender); })) {
+    if (auto* shopButton =
+            engine::MenuItemImage::create("logic/logicscore.png", "logic/logicscore.png",
+                                          [this](engine::Ref* sender) { _shopHandle(sender); })) {
         shopButton->setPosition(550, 0.96f * win.height);
         shopButton->setVisible(false);
         menu->addChild(shopButton);
     }
     if (tools::IsNotAppReview()) {
-        if (auto* exchange = engine::MenuItemImage::create(
-                "menu/btn_exchange" + suffix + ".png", "menu/btn_exchange" + suffix + ".png", [this](engine::Ref*) {
-                    if (auto& open = ScreenHooks::get().openExchange) open(this, kExchangeZ);
-                })) {
+        const std::string picture = screens::pictureName("menu/btn_exchange%s.png", suffix);
+        if (auto* exchange = engine::MenuItemImage::create(picture, picture, [this](engine::Ref*) {
+                if (auto& open = ScreenHooks::get().openExchange) open(this, kExchangeZ);
+            })) {
             exchange->setAnchorPoint({0.5f, 0});
             exchange->setPosition(APCCPointMake(0.48f, 0.11f));
             menu->addChild(exchange, 2);
@@ -331,8 +344,8 @@ void GameMenu::shootingStars() {
             star->setScale(0.5f);
             star->setPosition(APCCPointMake(0.8f, 0.75f));
             addChild(star);
-            star->runAction(
-                engine::Sequence::create(engine::MoveBy::create(0.8f, {-600, -600}), engine::RemoveSelf::create()));
+            star->runAction(engine::Sequence::create(engine::MoveBy::create(0.8f, {-600, -600}),
+                                                     engine::RemoveSelf::create()));
         }
     }
 }
@@ -342,7 +355,8 @@ void GameMenu::refreshStatus() {
     engine::Node* community = buttonMenu_ ? buttonMenu_->getChildByTag(kCommunityTag) : nullptr;
     if (store->getBoolForKey(keys::kKtIsEnabled, false)) {
         if (community) community->setVisible(true);
-        if (engine::Node* badge = getChildByTag(kNewsBadgeTag)) badge->setVisible(store->getBoolForKey(keys::kKtNews, false));
+        if (engine::Node* badge = getChildByTag(kNewsBadgeTag))
+            badge->setVisible(store->getBoolForKey(keys::kKtNews, false));
     } else if (community) {
         community->setVisible(false);
     }
@@ -351,13 +365,14 @@ void GameMenu::refreshStatus() {
 
 void GameMenu::coinsBlink(int change) {
     engine::Size win = engine::Director::getInstance()->getWinSize();
-    DataController::getInstance()->coinsAnimate(change, {static_cast<float>(ipadAdaptation) + 580, 0.93f * win.height},
-                                                this);
+    DataController::getInstance()->coinsAnimate(
+        change, {static_cast<float>(ipadAdaptation) + 580, 0.93f * win.height}, this);
 }
 
 void GameMenu::removeBut() {
     if (buttonMenu_) {
-        if (engine::Node* gift = buttonMenu_->getChildByTag(kGiftPackEntryTag)) buttonMenu_->removeChild(gift, true);
+        if (engine::Node* gift = buttonMenu_->getChildByTag(kGiftPackEntryTag))
+            buttonMenu_->removeChild(gift, true);
     }
     if (engine::Node* dialog = getChildByTag(kGiftPackDialogTag)) removeChild(dialog, true);
 }
@@ -367,8 +382,8 @@ void GameMenu::openContinuePrompt(const std::string& rightText) {
     if (!prompt) return;
     addChild(prompt, kPromptZ);
     int stage = UserDefault::getInstance()->getIntegerForKey(keys::kGuan, 0);
-    prompt->createLabel(screens::formatText("shangci", {stage}).c_str(), GameBase::getCString("ContiGame").c_str(),
-                        rightText.c_str());
+    prompt->createLabel(screens::formatText("shangci", {stage}).c_str(),
+                        GameBase::getCString("ContiGame").c_str(), rightText.c_str());
 }
 
 void GameMenu::_startHandle(engine::Ref* sender) {
@@ -377,7 +392,8 @@ void GameMenu::_startHandle(engine::Ref* sender) {
         openContinuePrompt(GameBase::getCString("ResGame"));
     } else {
         if (buttonMenu_) buttonMenu_->setEnabled(false);
-        if (auto* button = dynamic_cast<engine::Node*>(sender)) button->runAction(engine::Blink::create(0.3f, 3));
+        if (auto* button = dynamic_cast<engine::Node*>(sender))
+            button->runAction(engine::Blink::create(0.3f, 3));
         engine::Director::getInstance()->replaceScene(
             engine::TransitionFade::create(kFadeDuration, ChessBoard::createScene(ChessBoard::kNewGame)));
     }

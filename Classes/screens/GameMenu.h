@@ -19,7 +19,7 @@ class Scene;
 }  // namespace engine
 
 class GameMenu : public engine::Layer {
-public:
+  public:
     // Tags others find the menu's children by.
     static constexpr int kButtonMenuTag = 0;
     static constexpr int kCommunityTag = 1;
@@ -68,7 +68,7 @@ public:
     void refreshStatus();
     void shootingStars();
 
-private:
+  private:
     void buildScreen();
     void buildHiddenEntries(engine::Menu* menu);
     void startFireworks();

@@ -1,9 +1,9 @@
 #include "screens/GameMenuN.h"
 
-#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/label/Label.h"
 #include "engine/platform/Language.h"
@@ -47,12 +47,10 @@ void GameMenuN::createLabel(const char* title, const char* left, const char* rig
     }
 
     const char* picture = "menu/btn_newbtnbg.png";
-    engine::MenuItem* keep =
-        GameBase::createButton(picture, picture, picture, [this](engine::Ref* sender) { _continueHandle(sender); },
-                               left, 0.9f, 1);
-    engine::MenuItem* restart =
-        GameBase::createButton(picture, picture, picture, [this](engine::Ref* sender) { _restartHandle(sender); },
-                               right, 0.9f, 1);
+    engine::MenuItem* keep = GameBase::createButton(
+        picture, picture, picture, [this](engine::Ref* sender) { _continueHandle(sender); }, left, 0.9f, 1);
+    engine::MenuItem* restart = GameBase::createButton(
+        picture, picture, picture, [this](engine::Ref* sender) { _restartHandle(sender); }, right, 0.9f, 1);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     if (keep) {
@@ -84,7 +82,8 @@ void GameMenuN::_restartHandle(engine::Ref*) {
         removeAllChildren();
         close();
         // The stage select fills its list once it is on the menu.
-        if (auto& open = ScreenHooks::get().openStageSelect; open && menu) open(menu, kStageSelectZ, bestStage);
+        if (auto& open = ScreenHooks::get().openStageSelect; open && menu)
+            open(menu, kStageSelectZ, bestStage);
         return;
     }
     APSound::getInstance()->playEffect("music/clik.mp3");

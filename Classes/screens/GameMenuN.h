@@ -13,7 +13,7 @@ class Ref;
 extern bool g_bIsSelect;
 
 class GameMenuN : public ModalDialog {
-public:
+  public:
     static constexpr int kStageSelectZ = 100;
 
     // The empty prompt: only the backdrop.

@@ -1,9 +1,9 @@
 #include "screens/GamePause.h"
 
 #include "APLib/APLabel.h"
-#include "APLib/Layout.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/events/Touch.h"
@@ -21,6 +21,7 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "screens/ScreenHooks.h"
+#include "screens/ScreenText.h"
 
 using engine::UserDefault;
 
@@ -47,7 +48,8 @@ bool GamePause::init() {
     menu->setPosition(0, 0);
     addChild(menu, 1, kMenuTag);
 
-    engine::Label* titleText = APLabel::create(1, "font/Marker Felt", GameBase::getCString("lishi"), 50, true);
+    engine::Label* titleText =
+        APLabel::create(1, "font/Marker Felt", GameBase::getCString("lishi"), 50, true);
     auto* title = engine::MenuItemLabel::create(titleText, [this](engine::Ref* s) { _leaderboardHandle(s); });
     title->setPosition(cx, cy + 182.4f);
     menu->addChild(title);
@@ -56,8 +58,8 @@ bool GamePause::init() {
     auto* twoTap = engine::MenuItemImage::create("play/click_2.png", "play/click_1.png");
     auto* oneTap = engine::MenuItemImage::create("play/click_1.png", "play/click_2.png");
     if (twoTap && oneTap) {
-        auto* mode = engine::MenuItemToggle::createWithCallback([this](engine::Ref* s) { _modeHandle(s); }, twoTap,
-                                                                oneTap, nullptr);
+        auto* mode = engine::MenuItemToggle::createWithCallback([this](engine::Ref* s) { _modeHandle(s); },
+                                                                twoTap, oneTap, nullptr);
         mode->setSelectedIndex(DataController::getInstance()->getTouchMode() ? 0 : 1);
         mode->setPosition(cx, cy - 163.2f);
         menu->addChild(mode, 0, kModeToggleTag);
@@ -70,15 +72,16 @@ bool GamePause::init() {
         menu->addChild(resume);
     }
 
-    if (auto* saveExit = GameBase::createButton("menu/buttype1.png", "menu/buttype1_.png", "menu/buttype1_.png",
-                                                [this](engine::Ref* s) { _saveExitHandle(s); },
-                                                GameBase::getCString("saveexit"), 1.0f, 1)) {
+    if (auto* saveExit = GameBase::createButton(
+            "menu/buttype1.png", "menu/buttype1_.png", "menu/buttype1_.png",
+            [this](engine::Ref* s) { _saveExitHandle(s); }, GameBase::getCString("saveexit"), 1.0f, 1)) {
         saveExit->setPosition(cx, cy - 28.8f);
         menu->addChild(saveExit);
     }
 
-    if (auto* sound = GameBase::createButton("menu/menusound.png", "menu/menusound_.png", "",
-                                             [this](engine::Ref* s) { _soundHandle(s); }, "", 1.0f, 4)) {
+    if (auto* sound = GameBase::createButton(
+            "menu/menusound.png", "menu/menusound_.png", "", [this](engine::Ref* s) { _soundHandle(s); }, "",
+            1.0f, 4)) {
         sound->setPosition(cx - 160, cy - 163.2f);
         menu->addChild(sound);
     }
@@ -94,9 +97,11 @@ bool GamePause::init() {
                 icon->setPosition(size.width / 2, size.height / 2);
                 video->addChild(icon);
             }
-            if (engine::Sprite* badge = engine::Sprite::create("pause/freevideo" + GameBase::getPicName() + ".png")) {
+            if (engine::Sprite* badge = engine::Sprite::create(
+                    screens::pictureName("pause/freevideo%s.png", GameBase::getPicName()))) {
                 badge->setPosition(size.width * 0.7f, size.height * 0.1f);
-                engine::Label* free = APLabel::create(1, "font/Marker Felt", GameBase::getCString("freevideo"), 25, true);
+                engine::Label* free =
+                    APLabel::create(1, "font/Marker Felt", GameBase::getCString("freevideo"), 25, true);
                 free->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
                 badge->addChild(free);
                 video->addChild(badge);
@@ -106,8 +111,8 @@ bool GamePause::init() {
         }
     }
 
-    engine::Label* best =
-        engine::Label::createWithBMFont("font/shuzi.fnt", std::to_string(DataController::getInstance()->getBestScore()));
+    engine::Label* best = engine::Label::createWithBMFont(
+        "font/shuzi.fnt", std::to_string(DataController::getInstance()->getBestScore()));
     best->setScale(0.4f);
     engine::Size panelSize = panel_->getContentSize();
     best->setPosition(panelSize.width / 2, panelSize.height * 0.68f);

@@ -12,7 +12,7 @@ class Sprite;
 }  // namespace engine
 
 class GamePause : public ModalDialog {
-public:
+  public:
     static constexpr int kPanelTag = 101;
     static constexpr int kMenuTag = 1;
     static constexpr int kModeToggleTag = 1;
@@ -30,10 +30,10 @@ public:
     void _leaderboardHandle(engine::Ref* sender);
     void _videoHandle(engine::Ref* sender);
 
-protected:
+  protected:
     void onDialogTouchBegan(engine::Touch* touch) override;
 
-private:
+  private:
     engine::Sprite* panel_ = nullptr;
     bool closing_ = false;
 };

@@ -1,6 +1,5 @@
 #include "screens/GameShare.h"
 
-#include "APLib/Layout.h"
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
@@ -53,7 +52,8 @@ std::vector<int> GameShare::loadScoreTable() {
     for (int i = 0; i < kTableEntries; ++i) {
         const engine::Value& entry = dict[std::to_string(i)];
         if (!entry.isInteger() || (i > 0 && entry.asInt() < table.back())) {
-            engine::log("GameShare: score table %s has no usable entry %d; world rank left as it was", kScoreTable, i);
+            engine::log("GameShare: score table %s has no usable entry %d; world rank left as it was",
+                        kScoreTable, i);
             return {};
         }
         table.push_back(entry.asInt());
@@ -83,7 +83,8 @@ engine::Label* GameShare::slideIn(const std::string& text, float size, engine::V
                                   float delay, float duration) {
     engine::Label* label = APLabel::create(1, kFont, text, size, true);
     label->setPosition(from);
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::MoveTo::create(duration, to)));
+    label->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::MoveTo::create(duration, to)));
     addChild(label);
     return label;
 }
@@ -106,7 +107,9 @@ bool GameShare::_initialze() {
     coinLabel_->setPosition(static_cast<float>(ipadAdaptation) + 585, 0.96f * H);
     addChild(coinLabel_, 1, kCoinLabelTag);
     schedule(
-        [this](float) { coinLabel_->setString(std::to_string(DataController::getInstance()->getCoinsNum())); },
+        [this](float) {
+            coinLabel_->setString(std::to_string(DataController::getInstance()->getCoinsNum()));
+        },
         kCoinRefresh, "coins");
 
     engine::Menu* menu = engine::Menu::create();
@@ -127,19 +130,21 @@ bool GameShare::_initialze() {
     slideIn(screens::formatText("zheshi", {store->getIntegerForKey(keys::kTotalPlayNum, 0)}), 30,
             {-0.5f * W, 0.72f * H}, {0.5f * W, 0.72f * H}, 1.5f, 0.5f)
         ->setScale(0.7f);
-    slideIn(screens::formatText("benci", {newScore}), 30, {1.5f * W, 0.65f * H}, {0.5f * W, 0.65f * H}, 2.0f, 0.5f)
+    slideIn(screens::formatText("benci", {newScore}), 30, {1.5f * W, 0.65f * H}, {0.5f * W, 0.65f * H}, 2.0f,
+            0.5f)
         ->setScale(0.7f);
 
-    engine::MenuItem* button =
-        GameBase::createButton("menu/buttype1.png", "menu/buttype1_.png", "menu/buttype1_.png",
-                               [this](engine::Ref* s) { toMenu(s); }, GameBase::getCString("tomenu"), 1.0f, 1);
+    engine::MenuItem* button = GameBase::createButton(
+        "menu/buttype1.png", "menu/buttype1_.png", "menu/buttype1_.png",
+        [this](engine::Ref* s) { toMenu(s); }, GameBase::getCString("tomenu"), 1.0f, 1);
     if (!button) return false;
     button->setPosition(0.5f * W, 0.15f * H);
     menu->addChild(button);
 
     if (store->getBoolForKey(keys::kIsHighScore, false)) {
         APSound::getInstance()->playEffect("music/gameover.mp3");
-        engine::Sprite* high = engine::Sprite::create("over/highscore" + GameBase::getPicName() + ".png");
+        engine::Sprite* high =
+            engine::Sprite::create(screens::pictureName("over/highscore%s.png", GameBase::getPicName()));
         if (!high) return false;
         high->setScale(5);
         high->setVisible(false);
@@ -163,14 +168,16 @@ bool GameShare::_initialze() {
         addChild(rank);
 
         button->setScale(0.001f);
-        button->runAction(engine::Sequence::create(engine::DelayTime::create(5.5f), engine::ScaleTo::create(0.3f, 1.0f)));
+        button->runAction(
+            engine::Sequence::create(engine::DelayTime::create(5.5f), engine::ScaleTo::create(0.3f, 1.0f)));
     } else {
         APSound::getInstance()->playEffect("music/gameover2.mp3");
-        slideIn(screens::formatText("juzui", {best}), 35, {-0.5f * W, 0.58f * H}, {0.5f * W, 0.58f * H}, 2.5f, 0.5f);
-        slideIn(screens::formatText("haicha", {best - newScore}), 35, {1.5f * W, 0.51f * H}, {0.5f * W, 0.51f * H},
-                3.0f, 0.5f);
-        engine::Label* cheer =
-            slideIn(GameBase::getCString("dapo"), 35, {0.5f * W, -0.1f * H}, {0.5f * W, 0.45f * H}, 3.5f, 1.5f);
+        slideIn(screens::formatText("juzui", {best}), 35, {-0.5f * W, 0.58f * H}, {0.5f * W, 0.58f * H}, 2.5f,
+                0.5f);
+        slideIn(screens::formatText("haicha", {best - newScore}), 35, {1.5f * W, 0.51f * H},
+                {0.5f * W, 0.51f * H}, 3.0f, 0.5f);
+        engine::Label* cheer = slideIn(GameBase::getCString("dapo"), 35, {0.5f * W, -0.1f * H},
+                                       {0.5f * W, 0.45f * H}, 3.5f, 1.5f);
         cheer->setMaxLineWidth(W);
         cheer->setAlignment(engine::TextHAlignment::Center);
 

@@ -15,7 +15,7 @@ class Ref;
 }  // namespace engine
 
 class GameShare : public ModalDialog {
-public:
+  public:
     static constexpr int kCoinLabelTag = 31;
     static constexpr uint8_t kBackdropAlpha = 200;
     static constexpr float kCoinRefresh = 0.2f;
@@ -34,11 +34,11 @@ public:
     void toMenu(engine::Ref* sender);
     void playmusic();
 
-private:
+  private:
     bool _initialze();
     // A label that waits `delay` and then slides from `from` to `to` in `duration`.
-    engine::Label* slideIn(const std::string& text, float size, engine::Vec2 from, engine::Vec2 to, float delay,
-                           float duration);
+    engine::Label* slideIn(const std::string& text, float size, engine::Vec2 from, engine::Vec2 to,
+                           float delay, float duration);
 
     engine::Label* coinLabel_ = nullptr;
 };

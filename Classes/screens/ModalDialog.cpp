@@ -1,7 +1,7 @@
 #include "screens/ModalDialog.h"
 
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 
@@ -18,7 +18,8 @@ void ModalDialog::onEnter() {
         onDialogTouchBegan(touch);
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
     touchListener_ = listener;
 }
 

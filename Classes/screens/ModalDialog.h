@@ -14,7 +14,7 @@ class Touch;
 }  // namespace engine
 
 class ModalDialog : public engine::LayerColor {
-public:
+  public:
     // The backdrop most dialogs put under their content.
     static constexpr uint8_t kBackdropAlpha = 100;
 
@@ -22,12 +22,12 @@ public:
     void onExit() override;
     void close();
 
-protected:
+  protected:
     // A transparent full-screen layer, or the black backdrop of the given alpha.
     bool initDialog(uint8_t backdropAlpha = kBackdropAlpha);
     // Touches that reach the frame; every one is claimed whatever this does.
     virtual void onDialogTouchBegan(engine::Touch* touch) {}
 
-private:
+  private:
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
 };

@@ -9,6 +9,9 @@
 
 namespace screens {
 
+// A picture name with its language version: the "%s" of `pattern` replaced by `suffix` ("-cn", ...).
+std::string pictureName(const char* pattern, const std::string& suffix);
+
 std::string formatText(const std::string& key, std::initializer_list<engine::FormatArg> args);
 
 }  // namespace screens

@@ -14,11 +14,11 @@
 namespace {
 
 class DesktopGame : public AppDelegate {
-public:
+  public:
     DesktopGame() {
         const std::string& lang = engine::RunnerOptions::active().language;
-        HostChannel::install(std::make_shared<DesktopHost>(
-            DesktopHost::languageFromEnvironment(lang.empty() ? std::nullopt : std::optional<std::string>(lang))));
+        HostChannel::install(std::make_shared<DesktopHost>(DesktopHost::languageFromEnvironment(
+            lang.empty() ? std::nullopt : std::optional<std::string>(lang))));
     }
     ~DesktopGame() override { HostChannel::install(nullptr); }
 };

@@ -2,10 +2,10 @@
 // loading screen, the menu, a new game whose first stage is lost on purpose, the fail dialog, the
 // result screen and the way back to the menu, with a picture of each.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdlib>
@@ -15,7 +15,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "engine/storage/UserDefault.h"
@@ -115,7 +114,7 @@ struct RunResult {
 };
 
 class GameLoopE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::path(TILEFALL_E2E_WORK_DIR) / "GameLoop";
         fs::remove_all(dir);
@@ -125,9 +124,9 @@ protected:
     RunResult run(const std::string& script, int seed, const std::string& data) const {
         std::ofstream(dir / "script.txt") << script;
         fs::path out = dir / "output.txt";
-        std::string cmd = "cd '" + dir.string() + "' && '" + TILEFALL_RUNNER + "' --headless --lang en --seed " +
-                          std::to_string(seed) + " --data '" + data + "' --script script.txt > '" + out.string() +
-                          "' 2>&1";
+        std::string cmd = "cd '" + dir.string() + "' && '" + TILEFALL_RUNNER +
+                          "' --headless --lang en --seed " + std::to_string(seed) + " --data '" + data +
+                          "' --script script.txt > '" + out.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         RunResult r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

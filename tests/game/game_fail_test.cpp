@@ -19,7 +19,7 @@ namespace {
 using screens::testing::ScreenTest;
 
 class GameFailTest : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         GameLogo::initData();

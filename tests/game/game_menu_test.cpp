@@ -25,7 +25,7 @@ using engine::KeyCode;
 using screens::testing::ScreenTest;
 
 class GameMenuTest : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         GameLogo::initData();

@@ -23,7 +23,7 @@ namespace {
 using screens::testing::ScreenTest;
 
 class GamePauseTest : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         GameLogo::initData();
@@ -42,7 +42,8 @@ protected:
     std::vector<int> boardColours() const {
         std::vector<int> colours;
         for (int y = 0; y < 10; ++y) {
-            for (int x = 0; x < 10; ++x) colours.push_back(ChessCore::getInstance()->getObject(x, y)->getnColor());
+            for (int x = 0; x < 10; ++x)
+                colours.push_back(ChessCore::getInstance()->getObject(x, y)->getnColor());
         }
         return colours;
     }
@@ -73,7 +74,8 @@ TEST_F(GamePauseTest, OpeningSavesAndTheInterstitialComesFromTheSecondClose) {
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->getLocalZOrder(), ChessBoard::kDialogZ);
     step();
-    EXPECT_EQ(store->getIntegerForKey(keys::kGuan, 0), 1) << "the board saved the game when the dialog opened";
+    EXPECT_EQ(store->getIntegerForKey(keys::kGuan, 0), 1)
+        << "the board saved the game when the dialog opened";
     EXPECT_EQ(store->getIntegerForKey(keys::kYeye, -1), 0);
 
     // The resume button closes it at once.

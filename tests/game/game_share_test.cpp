@@ -25,7 +25,7 @@ std::vector<int> hundredsTable() {
 }
 
 class GameShareTest : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         GameLogo::initData();
@@ -33,8 +33,9 @@ protected:
     // Puts a score table in the writable folder, ahead of the shipped one.
     void useScoreTable(const std::string& dictBody) {
         auto* files = engine::FileUtils::getInstance();
-        files->writeStringToFile("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + dictBody + "</dict></plist>",
-                                 dataDir() + GameShare::kScoreTable);
+        files->writeStringToFile(
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + dictBody + "</dict></plist>",
+            dataDir() + GameShare::kScoreTable);
         std::vector<std::string> paths = files->getSearchPaths();
         paths.insert(paths.begin(), dataDir());
         files->setSearchPaths(paths);
@@ -76,8 +77,9 @@ TEST_F(GameShareTest, NewBestShowsTheStoredRank) {
     useScoreTable(hundredsXml());
     setBest(250, true);
     GameShare* share = showResult();
-    EXPECT_FLOAT_EQ(static_cast<float>(engine::UserDefault::getInstance()->getDoubleForKey(keys::kRankPercent, 0)),
-                    0.025f);
+    EXPECT_FLOAT_EQ(
+        static_cast<float>(engine::UserDefault::getInstance()->getDoubleForKey(keys::kRankPercent, 0)),
+        0.025f);
     EXPECT_NE(allLabelTexts(share).find("You beat 2.5% of players worldwide"), std::string::npos)
         << allLabelTexts(share);
 

@@ -87,7 +87,8 @@ engine::MenuItem* ScreenTest::itemWithText(engine::Node* root, const std::string
     if (!root) return nullptr;
     const std::string text = GameBase::getCString(key);
     for (engine::Node* child : root->getChildren()) {
-        if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && allLabelTexts(item) == text) return item;
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && allLabelTexts(item) == text)
+            return item;
         if (engine::MenuItem* found = itemWithText(child, key)) return found;
     }
     return nullptr;

@@ -20,7 +20,7 @@ class Node;
 namespace screens::testing {
 
 class ScreenTest : public game::testing::GameTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -50,7 +50,7 @@ protected:
     template <class T>
     static T* childOfType(engine::Node* parent);
 
-private:
+  private:
     std::shared_ptr<DesktopHost> host_;
 };
 
