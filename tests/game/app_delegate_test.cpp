@@ -1,21 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "APLib/Layout.h"
 #include "AppDelegate.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "game/support/ScreenTest.h"
+#include "play/ChessBoard.h"
 #include "screens/GameLogo.h"
 
 namespace {
 
 using screens::testing::ScreenTest;
 
-class AppDelegateTest : public ScreenTest {};
+class AppDelegateTest : public ScreenTest {
+  protected:
+    void TearDown() override {
+        engine::RunnerOptions::setActive({});
+        ScreenTest::TearDown();
+    }
+};
 
 // The design area is 640 wide on screens as tall as 2:3 or taller, else 960 tall with a margin that
 // centres the 640-point layout; the launch applies it to the director and ipadAdaptation.
@@ -73,6 +82,40 @@ TEST_F(AppDelegateTest, BackgroundSavesTheRecordAndForegroundResumesDrawing) {
 
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+}
+
+// The runner's --start, --stage and --continue skip the loading screen and the menu; the store still
+// gets its first-run values first.
+TEST_F(AppDelegateTest, RunnerOptionsStartThePlaySceneDirectly) {
+    struct Case {
+        const char* name;
+        bool start;
+        std::optional<int> stage;
+        bool continueGame;
+        int expectedStage;
+    };
+    const Case cases[] = {
+        {"--start", true, std::nullopt, false, 1},
+        {"--stage 3", false, 3, false, 3},
+        {"--continue", false, std::nullopt, true, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDirector({640, 960}, {640, 960});
+        engine::UserDefault::getInstance()->setIntegerForKey(keys::kGuan, 6);
+        engine::RunnerOptions options;
+        options.start = c.start;
+        options.stage = c.stage;
+        options.continueGame = c.continueGame;
+        engine::RunnerOptions::setActive(options);
+        AppDelegate app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(GameLogo::getInstance(), nullptr);
+        ChessBoard* board = currentScreen<ChessBoard>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->getCurrentStage(), c.expectedStage);
+        EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(keys::kExsit, false));
+    }
 }
 
 }  // namespace
