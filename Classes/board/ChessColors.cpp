@@ -16,8 +16,8 @@ T* createColored(int color) {
 
 }  // namespace
 
-#define TILEFALL_CHESS_COLOR_IMPL(Name)                                                                 \
-    Name* Name::create(int color) { return createColored<Name>(color); }                                \
+#define TILEFALL_CHESS_COLOR_IMPL(Name)                                  \
+    Name* Name::create(int color) { return createColored<Name>(color); } \
     bool Name::initwithFile(int color) { return ChessFather::initwithFile(frameName(color)); }
 
 TILEFALL_CHESS_COLOR_IMPL(ChessRed)
@@ -30,11 +30,17 @@ TILEFALL_CHESS_COLOR_IMPL(ChessPurple)
 
 ChessFather* createChessPicture(int color) {
     switch (color) {
-    case 1: return ChessRed::create(color);
-    case 2: return ChessGreen::create(color);
-    case 3: return ChessBlue::create(color);
-    case 4: return ChessYellow::create(color);
-    case 5: return ChessPurple::create(color);
-    default: return nullptr;
+        case 1:
+            return ChessRed::create(color);
+        case 2:
+            return ChessGreen::create(color);
+        case 3:
+            return ChessBlue::create(color);
+        case 4:
+            return ChessYellow::create(color);
+        case 5:
+            return ChessPurple::create(color);
+        default:
+            return nullptr;
     }
 }

@@ -6,12 +6,12 @@
 #include "board/ChessFather.h"
 
 // Shared by the colour classes: sets the colour index, then initialises from its frame.
-#define TILEFALL_CHESS_COLOR_CLASS(Name)                                                                \
-    class Name : public ChessFather {                                                                   \
-    public:                                                                                             \
-        static Name* create(int color);                                                                 \
-        using ChessFather::initwithFile;                                                                \
-        virtual bool initwithFile(int color);                                                           \
+#define TILEFALL_CHESS_COLOR_CLASS(Name)      \
+    class Name : public ChessFather {         \
+      public:                                 \
+        static Name* create(int color);       \
+        using ChessFather::initwithFile;      \
+        virtual bool initwithFile(int color); \
     };
 
 TILEFALL_CHESS_COLOR_CLASS(ChessRed)

@@ -6,6 +6,7 @@
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
 #include "DataManager/DataController.h"
+#include "DataManager/StoredKeys.h"
 #include "board/BoardGeometry.h"
 #include "board/TutorialPair.h"
 #include "engine/actions/Actions.h"
@@ -22,6 +23,7 @@
 #include "play/ChessBoard.h"
 #include "play/EffectManager.h"
 #include "play/PlayHooks.h"
+#include "play/PlayTables.h"
 
 using namespace engine;
 
@@ -46,11 +48,6 @@ constexpr float kDealSettleDelay = 0.5f;
 constexpr int kBigSelection = 12;
 constexpr int kTargetPraise = -1;
 
-// End of stage.
-constexpr int kFullBonus = 2000;
-constexpr int kBonusPerTileSquared = 20;
-constexpr int kMaxBonusLeftovers = 9;
-constexpr float kLeftoverStep = 0.2f;
 
 // Idle hint: six scalings of 0.3 s.
 constexpr float kPulseTime = 0.3f;
@@ -71,11 +68,8 @@ constexpr float kShuffleUnlockExtra = 0.1f;
 // Board clearing: past this many tiles only every second one bursts.
 constexpr int kAllBurstCount = 30;
 
-constexpr const char* kBestStageKey = "bestStage";
-constexpr const char* kStageHighestKey = "qk_tessaly_highest_%d";
-
-int groupScore(int n) { return 5 * n * n; }
-int bonusFigure(int k) { return kFullBonus - kBonusPerTileSquared * k * k; }
+using play::bonusFigure;
+using play::groupScore;
 
 ChessBoard* playScene() { return ChessBoard::getInstance(); }
 EffectManager* effects() { return EffectManager::getInstance(); }
@@ -132,11 +126,13 @@ bool ChessCore::init() {
 
     const Size visible = Director::getInstance()->getVisibleSize();
     lockLabel_ = Label::createWithSystemFont("锁死", "arial", 20);
+    if (lockLabel_ == nullptr) lockLabel_ = Label::create();
     lockLabel_->setPosition(0.1f * visible.width, 0.8f * visible.height);
     lockLabel_->setVisible(false);
     addChild(lockLabel_, 10);
 
     tipLabel_ = APLabel::create(1, "font/Marker Felt", "", 35, false);
+    if (tipLabel_ == nullptr) tipLabel_ = Label::create();
     tipLabel_->setPosition(0.5f * visible.width, 0.8f * visible.height);
     tipLabel_->setAnchorPoint({0.5f, 0.5f});
     tipLabel_->setAlignment(TextHAlignment::Center);
@@ -336,7 +332,8 @@ void ChessCore::checkComplete() {
     stageState_ = kTargetReached;
 }
 
-// ---- Idle hint ---------------------------------------------------------------------------------------------
+// ---- Idle hint
+// ---------------------------------------------------------------------------------------------
 
 void ChessCore::update(float dt) {
     idleTime_ += dt;
@@ -345,14 +342,15 @@ void ChessCore::update(float dt) {
     for (ChessNode* cell : cleanTip_) {
         ChessFather* picture = cell->getChessImage();
         if (picture == nullptr) continue;
-        picture->runAction(Sequence::create(
-            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
-            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
-            ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f)));
+        picture->runAction(
+            Sequence::create(ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
+                             ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f),
+                             ScaleTo::create(kPulseTime, kPulseSmall), ScaleTo::create(kPulseTime, 1.0f)));
     }
 }
 
-// ---- End of stage --------------------------------------------------------------------------------------------
+// ---- End of stage
+// --------------------------------------------------------------------------------------------
 
 void ChessCore::endGameStep() {
     setLockReason(kLockEnd);
@@ -360,7 +358,7 @@ void ChessCore::endGameStep() {
     rules_.endGameCheck();
     const int leftovers = static_cast<int>(imageList_.size());
     ChessBoard* b = playScene();
-    if (leftovers <= kMaxBonusLeftovers && b != nullptr) {
+    if (leftovers < play::kNoBonusLeftovers && b != nullptr) {
         const int bonus = bonusFigure(leftovers);
         b->setCurrentScore(b->getCurrentScore() + bonus);
         b->setPendingBonus(bonus);
@@ -370,7 +368,8 @@ void ChessCore::endGameStep() {
     if (stageState_ == kTargetReached) {
         // The next board is drawn now, as data only, so a save during the count-down keeps it.
         for (int y = 0; y < board::kBoardRows; ++y) {
-            for (int x = 0; x < board::kBoardColumns; ++x) getObject(x, y)->setnColor(CoreData::randomColor());
+            for (int x = 0; x < board::kBoardColumns; ++x)
+                getObject(x, y)->setnColor(CoreData::randomColor());
         }
         recordPassedStage();
         tools::uMengFinishLevel(stage);
@@ -388,9 +387,10 @@ void ChessCore::recordPassedStage() {
     const int next = b->getCurrentStage() + 1;
     b->setCurrentStage(next);
     UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey(kBestStageKey, next);
-    const std::string key = formatChecked(kStageHighestKey, {next});
-    if (b->getCurrentScore() > store->getIntegerForKey(key, 0)) store->setIntegerForKey(key, b->getCurrentScore());
+    store->setIntegerForKey(keys::kBestStage, next);
+    const std::string key = formatChecked(keys::kStageHighestFormat, {next});
+    if (b->getCurrentScore() > store->getIntegerForKey(key, 0))
+        store->setIntegerForKey(key, b->getCurrentScore());
 }
 
 void ChessCore::endGameAnimate() {
@@ -408,7 +408,7 @@ void ChessCore::endAnimate(int k) {
         ChessNode* cell = imageList_.front();
         imageList_.erase(imageList_.begin());
         cell->removeImage(true);
-        after(kLeftoverStep, [k] {
+        after(play::kLeftoverStepDelay, [k] {
             if (ChessCore* core = ChessCore::getInstance()) core->endAnimate(k + 1);
         });
     } else {
@@ -441,7 +441,8 @@ void ChessCore::dealWithEndGame() {
         b->failGameHandle();
 }
 
-// ---- Clearing the board ------------------------------------------------------------------------------------------
+// ---- Clearing the board
+// ------------------------------------------------------------------------------------------
 
 void ChessCore::exitGameStep() {
     setLockReason(kLockExit);
@@ -465,7 +466,8 @@ void ChessCore::exitGameStep() {
     }
 }
 
-// ---- Saved board ------------------------------------------------------------------------------------------------
+// ---- Saved board
+// ------------------------------------------------------------------------------------------------
 
 void ChessCore::saveData() {
     if (!dealt_) return;
@@ -473,11 +475,13 @@ void ChessCore::saveData() {
 }
 
 std::vector<int> ChessCore::loadData() {
-    const BoardColors colors = decodeChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
+    const BoardColors colors =
+        decodeChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
     return {colors.begin(), colors.end()};
 }
 
-// ---- Props ----------------------------------------------------------------------------------------------------------
+// ---- Props
+// ----------------------------------------------------------------------------------------------------------
 
 void ChessCore::boyChange(GridPoint point, int color) {
     ChessNode* cell = getObject(point.x, point.y);
@@ -485,8 +489,8 @@ void ChessCore::boyChange(GridPoint point, int color) {
     if (!CoreData::canRecolor(cell, color) || cell->getChessImage() == nullptr) return;
     toLock();
     cell->getChessImage()->runAction(Sequence::create(
-        ScaleTo::create(kRecolourGrowTime, kRecolourGrowScale), ScaleTo::create(kRecolourShrinkTime, kRecolourShrinkScale),
-        CallFunc::create([cell, color] {
+        ScaleTo::create(kRecolourGrowTime, kRecolourGrowScale),
+        ScaleTo::create(kRecolourShrinkTime, kRecolourShrinkScale), CallFunc::create([cell, color] {
             if (ChessCore* core = ChessCore::getInstance()) core->changeAnimate(cell, color);
         })));
 }
@@ -514,7 +518,8 @@ void ChessCore::reArrange() {
     rules_.rearrangeChess(imageList_);
     float longest = 0;
     const int n = static_cast<int>(imageList_.size());
-    for (int i = 0; i < n; ++i) longest = std::max(longest, image_.rearrangeAction(imageList_[i], i, n, i + 1));
+    for (int i = 0; i < n; ++i)
+        longest = std::max(longest, image_.rearrangeAction(imageList_[i], i, n, i + 1));
     after(longest + kShuffleUnlockExtra, [] { onCore(&ChessCore::unLock); });
     tipLabel_->setString(GameBase::getCString("props2tip"));
     tipLabel_->stopAllActions();
@@ -524,5 +529,6 @@ void ChessCore::reArrange() {
 }
 
 void ChessCore::tutorialPair() {
-    for (const TilePlacement& tile : tutorialPairTiles()) getObject(tile.point.x, tile.point.y)->createChess(tile.color, tile.point);
+    for (const TilePlacement& tile : tutorialPairTiles())
+        getObject(tile.point.x, tile.point.y)->createChess(tile.color, tile.point);
 }

@@ -26,7 +26,7 @@ class SpriteBatchNode;
 }  // namespace engine
 
 class ChessCore : public engine::Node, public CoreDataHost {
-public:
+  public:
     // Stage state.
     static constexpr int kNoStage = 0;
     static constexpr int kStageInPlay = 1;
@@ -96,7 +96,7 @@ public:
     engine::Label* getTipLabel() const { return tipLabel_; }
     CoreData& getRules() { return rules_; }
 
-private:
+  private:
     void setLockReason(const char* reason);
     // Runs `step` on this node after `delay` seconds.
     void after(float delay, std::function<void()> step);

@@ -9,7 +9,7 @@
 #include "engine/sprite/Sprite.h"
 
 class ChessFather : public engine::Sprite {
-public:
+  public:
     // Frame name of a tile colour 1..5 in the atlas "play/unit.plist".
     static std::string frameName(int color);
 
@@ -23,7 +23,7 @@ public:
     virtual void setnColor(int color) { nColor_ = color; }
     virtual const std::string& getChessName() const { return chessName_; }
 
-private:
+  private:
     int nX_ = 0;
     int nY_ = 0;
     int nColor_ = 0;

@@ -12,7 +12,7 @@
 #include "engine/scene/Node.h"
 
 class ChessNode : public engine::Node {
-public:
+  public:
     // Tag of the selection marker on a tile picture.
     static constexpr int kSelectMarkerTag = 111;
     static constexpr const char* kSelectFrame = "unit_select.png";
@@ -73,7 +73,7 @@ public:
     // The colour index is left to the caller.
     void removeImage(bool withEffect);
 
-private:
+  private:
     ChessFather* chessImage_ = nullptr;
     engine::Node* fatherNode_ = nullptr;
     int nColor_ = 0;

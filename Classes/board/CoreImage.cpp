@@ -51,7 +51,9 @@ constexpr float kShuffleGrowScale = 1.4f;
 constexpr float kShuffleSettleTime = 0.05f;
 
 int rowAt(float y) { return static_cast<int>(std::floor((y - kBoardBottom) / kCell)); }
-int columnAt(float x) { return static_cast<int>(std::floor((x - static_cast<float>(board::boardMargin())) / kCell)); }
+int columnAt(float x) {
+    return static_cast<int>(std::floor((x - static_cast<float>(board::boardMargin())) / kCell));
+}
 
 }  // namespace
 
@@ -81,16 +83,18 @@ void CoreImage::cleanAction(ChessNode* cell, int index, int count) {
     const int points = 10 * index + 5;
     const bool last = index == count - 1;
     const int total = 5 * count * count;
-    cell->runAction(Sequence::create(
-        DelayTime::create(removeDelay(index)), CallFunc::create([cell] { cell->removeImage(true); }),
-        CallFunc::create([from, points] {
-            if (EffectManager* effects = EffectManager::getInstance()) effects->scoreAnimate(from, points);
-        }),
-        CallFunc::create([from, last, total] {
-            if (!last) return;
-            if (ChessCore* core = ChessCore::getInstance()) core->moveDownStep();
-            if (EffectManager* effects = EffectManager::getInstance()) effects->bigScoreJump(from, total);
-        })));
+    cell->runAction(Sequence::create(DelayTime::create(removeDelay(index)),
+                                     CallFunc::create([cell] { cell->removeImage(true); }),
+                                     CallFunc::create([from, points] {
+                                         if (EffectManager* effects = EffectManager::getInstance())
+                                             effects->scoreAnimate(from, points);
+                                     }),
+                                     CallFunc::create([from, last, total] {
+                                         if (!last) return;
+                                         if (ChessCore* core = ChessCore::getInstance()) core->moveDownStep();
+                                         if (EffectManager* effects = EffectManager::getInstance())
+                                             effects->bigScoreJump(from, total);
+                                     })));
 }
 
 float CoreImage::moveDownAction(ChessNode* cell, int /*index*/, int /*count*/) {

@@ -8,7 +8,7 @@ class ChessFather;
 class ChessNode;
 
 class CoreImage {
-public:
+  public:
     // Delay before tile i of a removal goes: the steps shrink from 0.1 s towards 0.04 s, then stay.
     static float removeDelay(int i);
 

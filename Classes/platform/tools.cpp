@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/platform/Language.h"
 #include "platform/HostCall.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
@@ -34,8 +35,13 @@ constexpr const char* kDefaultLanguageFile = "local/en-new.xml";
 }  // namespace
 
 void tools::Init() {
-    // The online clients connect this link when they exist; until then launch simply has nothing to start.
-    if (auto& start = HostLinks::get().startOnlineServices) start();
+    // The cross-promotion client asks the host's language as it starts. Until the online clients exist,
+    // ask it here, or every text would stay in the default language.
+    if (auto& start = HostLinks::get().startOnlineServices) {
+        start();
+    } else {
+        getLanguage();
+    }
 }
 
 bool tools::IsNotAppReview() { return !s_isReviewVersion; }
@@ -44,7 +50,11 @@ void tools::Alert(const std::string& text) { callHost(HostOp::Alert, {text}); }
 
 std::string tools::getLanguage() {
     std::string language = "zh";
-    if (auto answer = callHostForString(HostOp::GetLanguage)) language = *answer;
+    if (auto answer = callHostForString(HostOp::GetLanguage)) {
+        language = *answer;
+        // The host's language is the device's: fonts and picture versions follow it too.
+        if (!language.empty()) engine::Language::setCurrentCode(language);
+    }
     toolsAN::setPhoneLanguage(language);
     return language;
 }

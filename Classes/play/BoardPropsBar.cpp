@@ -1,17 +1,19 @@
 #include "play/BoardPropsBar.h"
 
+#include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/label/Label.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -22,12 +24,8 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "play/PlayTables.h"
-#include "play/PlayText.h"
 
 using namespace engine;
-
-// The horizontal margin of the board, set once at launch.
-extern int ipadAdaptation;
 
 namespace {
 
@@ -76,18 +74,18 @@ bool BoardPropsBar::init() {
     const float m = ipadAdaptation;
     const float row = size.height - kSwatchRowFromTop;
 
-    if (Sprite* background = Sprite::create("play/addboy.png")) {
+    if (Sprite* background = GameBase::createSprite("play/addboy.png", 1, "", 1, 0, 0)) {
         background->setAnchorPoint(Vec2(0.5f, 1));
         background->setPosition(Vec2(origin.x + size.width / 2, origin.y + size.height));
         addChild(background, 0);
         const Size bg = background->getContentSize();
         const std::string tip = GameBase::getCString("magictip1") + GameBase::getCString("magictip3");
-        if (Label* label = play::makeLabel(kFont, tip, 25)) {
+        if (Label* label = APLabel::create(1, kFont, tip, 25, false)) {
             label->setAnchorPoint(Vec2(0.5f, 0.5f));
             label->setPosition(Vec2(bg.width / 2, 0.8f * bg.height));
             background->addChild(label);
         }
-        if (Label* label = play::makeLabel(kFont, GameBase::getCString("close"), 40)) {
+        if (Label* label = APLabel::create(1, kFont, GameBase::getCString("close"), 40, false)) {
             label->setPosition(Vec2(bg.width / 2, 40));
             background->addChild(label);
         }
@@ -129,7 +127,7 @@ bool BoardPropsBar::init() {
         addChild(spin, 2);
     }
 
-    coinLine_ = play::makeLabel(kFont, "", 40);
+    coinLine_ = APLabel::create(1, kFont, "", 40, false);
     if (coinLine_) {
         coinLine_->setAnchorPoint(Vec2(1, 0.5f));
         coinLine_->setAlignment(TextHAlignment::Right);
@@ -193,7 +191,8 @@ bool BoardPropsBar::onTouchBegan(const Vec2& point) {
     if (closing_) return true;
     for (int i = 1; i <= kColours; ++i) {
         Sprite* swatch = getSwatch(i);
-        if (!swatch || !swatch->getBoundingBox().containsPoint(swatches_->convertToNodeSpace(point))) continue;
+        if (!swatch || !swatch->getBoundingBox().containsPoint(swatches_->convertToNodeSpace(point)))
+            continue;
         if (DataController::getInstance()->getCoinsNum() >= play::kRecolourPrice) {
             if (const auto& controller = PlayHooks::get().tutorialCreateController) controller(2);
             _boyRes();
@@ -213,7 +212,8 @@ bool BoardPropsBar::onTouchBegan(const Vec2& point) {
         // A recolour while a turn is still running would unlock the board in the middle of it.
         ChessBoard* board = ChessBoard::getInstance();
         if (board && !board->isBoardTouchEnabled()) return true;
-        if (ChessCore* core = ChessCore::getInstance()) core->boyChange(ChessBoard::gridPointAt(point), picked_);
+        if (ChessCore* core = ChessCore::getInstance())
+            core->boyChange(ChessBoard::gridPointAt(point), picked_);
         _boyRes();
     }
     return true;

@@ -15,7 +15,7 @@ class SpriteBatchNode;
 }  // namespace engine
 
 class BoardPropsBar : public engine::Layer {
-public:
+  public:
     static constexpr int kSwatchBatchTag = 11;
     static constexpr int kCoinLineTag = 10;
     static constexpr int kCoinImageTag = 15;
@@ -46,7 +46,7 @@ public:
     engine::Sprite* getSwatch(int colour) const;
     engine::Label* getCoinLine() const { return coinLine_; }
 
-private:
+  private:
     bool onTouchBegan(const engine::Vec2& point);
     void refreshCoinLine();
 

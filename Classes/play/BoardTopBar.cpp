@@ -2,16 +2,14 @@
 
 #include <cstdio>
 
+#include "APLib/APLabel.h"
 #include "APLib/GameBase.h"
-#include "engine/label/Label.h"
+#include "APLib/Layout.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Director.h"
-#include "play/PlayText.h"
 
 using namespace engine;
-
-// The horizontal margin of the board, set once at launch.
-extern int ipadAdaptation;
 
 namespace {
 
@@ -38,7 +36,7 @@ bool BoardTopBar::init() {
     };
     const Caption captions[] = {{"backshow1", {m + 130, 0.95f * h}}, {"backshow2", {m + 325, 0.95f * h}}};
     for (const Caption& caption : captions) {
-        if (Label* label = play::makeLabel("", GameBase::getCString(caption.key), 35)) {
+        if (Label* label = APLabel::create(1, "", GameBase::getCString(caption.key), 35, false)) {
             label->setAnchorPoint(Vec2(1, 0.4f));
             label->setPosition(caption.position);
             addChild(label);
@@ -58,7 +56,7 @@ bool BoardTopBar::init() {
         {kCoinsTag, 45, {1, 0.5f}, {m + 580, 0.96f * h}},
     };
     for (const Number& number : numbers) {
-        if (Label* label = play::makeLabel(kNumberFont, "0", number.size)) {
+        if (Label* label = APLabel::create(1, kNumberFont, "0", number.size, false)) {
             label->setAnchorPoint(number.anchor);
             label->setPosition(number.position);
             addChild(label, 1, number.tag);

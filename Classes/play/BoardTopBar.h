@@ -9,7 +9,7 @@ class Label;
 }
 
 class BoardTopBar : public engine::Layer {
-public:
+  public:
     static constexpr int kScoreTag = 1;
     static constexpr int kTargetTag = 3;
     static constexpr int kStageTag = 4;
@@ -26,6 +26,6 @@ public:
     // Called every frame by the play scene with the current coin count.
     void setCoins(int coins);
 
-private:
+  private:
     void setNumber(int tag, int value);
 };

@@ -4,6 +4,7 @@
 
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "board/ChessCore.h"
@@ -11,10 +12,10 @@
 #include "engine/base/CheckedFormat.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/Language.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -34,9 +35,6 @@
 #include "play/PlayHooks.h"
 
 using namespace engine;
-
-// The horizontal margin of the board, set once at launch.
-extern int ipadAdaptation;
 
 namespace {
 
@@ -135,7 +133,8 @@ void ChessBoard::buildButtons() {
 
     const bool chinese = Language::current() == LanguageType::Chinese;
     const std::string community = chinese ? "pause/pausekt.png" : "pause/pausekt-en.png";
-    communityButton_ = MenuItemImage::create(community, community, community, [this](Ref*) { ktplayHandle(); });
+    communityButton_ =
+        MenuItemImage::create(community, community, community, [this](Ref*) { ktplayHandle(); });
     if (communityButton_) {
         communityButton_->setPosition(Vec2(m + 120, 0.87f * h));
         communityButton_->setVisible(false);
@@ -216,15 +215,17 @@ void ChessBoard::buildAdNodes() {
     _webViewInterst->setPosition(centre);
     _webViewInterst->setContentSize(Size(640, 640));
     _webViewInterst->setScalesPageToFit(true);
-    _webViewInterst->setOnShouldStartLoading(
-        [this](WebView* sender, const std::string& url) { return onInterstitialShouldStartLoading(sender, url); });
+    _webViewInterst->setOnShouldStartLoading([this](WebView* sender, const std::string& url) {
+        return onInterstitialShouldStartLoading(sender, url);
+    });
     _webViewInterst->setVisible(false);
     interstCover_->addChild(_webViewInterst, kAdZ + 1);
 
     if (Button* close = Button::create("Default/btn_ad_close.png")) {
         close->setPosition(centre + Vec2(350, 300));
         close->setTouchEnabled(true);
-        close->addTouchEventListener([this](Ref* sender, Widget::TouchEventType type) { _CloseInterst(sender, type); });
+        close->addTouchEventListener(
+            [this](Ref* sender, Widget::TouchEventType type) { _CloseInterst(sender, type); });
         interstCover_->addChild(close, 30000);
     }
 }
@@ -238,9 +239,12 @@ void ChessBoard::onEnter() {
     Layer::onEnter();
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch->getLocation()); };
+    touchListener_->onTouchBegan = [this](Touch* touch, Event*) {
+        return onTouchBegan(touch->getLocation());
+    };
     touchListener_->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_,
+                                                                                          this);
     askForBannerIfOpen();
 }
 

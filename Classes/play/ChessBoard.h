@@ -30,7 +30,7 @@ class EffectManager;
 class BoardTopBar;
 
 class ChessBoard : public engine::Layer {
-public:
+  public:
     // Start modes of startGame; any n >= kStartAtStage starts at stage n.
     static constexpr int kContinue = 0;
     static constexpr int kNewGame = 1;
@@ -133,7 +133,7 @@ public:
     int getBannerRefreshCounter() const { return bannerRefreshCounter_; }
     engine::Menu* getButtonMenu() const { return menu_; }
 
-private:
+  private:
     bool onTouchBegan(const engine::Vec2& point);
     void onTouchEnded();
     void buildButtons();

@@ -4,22 +4,23 @@
 #include <cmath>
 #include <string>
 
+#include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/label/Label.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/platform/Language.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "platform/tools.h"
 #include "play/ChessBoard.h"
 #include "play/PlayTables.h"
-#include "play/PlayText.h"
 
 using namespace engine;
 
@@ -40,14 +41,9 @@ constexpr std::array<Color4B, 5> kBurstTints = {{
 
 Size visibleSize() { return Director::getInstance()->getVisibleSize(); }
 
-// A point at fractions of the visible area.
-Vec2 at(float fx, float fy) {
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Size size = visibleSize();
-    return {origin.x + size.width * fx, origin.y + size.height * fy};
-}
+Vec2 at(float fx, float fy) { return APCCPointMake(fx, fy); }
 
-Label* textLabel(const std::string& text, float size) { return play::makeLabel(kFont, text, size); }
+Label* textLabel(const std::string& text, float size) { return APLabel::create(1, kFont, text, size, false); }
 
 std::string number(int value) { return std::to_string(value); }
 
@@ -102,7 +98,8 @@ void EffectManager::scoreAnimate(const Vec2& position, int points) {
         EaseInOut::create(MoveTo::create(moveTime, Vec2(0.5f * size.width, size.height - 140)), kFlyEaseRate),
         ScaleTo::create(scaleTime, 1.0f));
     label->runAction(Sequence::create(fly, FadeTo::create(kFlyFade, 0), CallFunc::create([] {
-                                          if (ChessBoard* board = ChessBoard::getInstance()) board->openScoreLock();
+                                          if (ChessBoard* board = ChessBoard::getInstance())
+                                              board->openScoreLock();
                                       }),
                                       CallFuncN::create([this](Node* node) { removeSelf(node); })));
 }
@@ -120,12 +117,13 @@ void EffectManager::bigScoreJump(const Vec2& position, int points) {
     label->setScale(0.1f);
     label->setOpacity(0);
     addChild(label, 3);
-    label->runAction(Sequence::create(
-        FadeIn::create(kBigFadeIn),
-        Spawn::create(EaseSineIn::create(MoveBy::create(kBigRise, Vec2(0, kBigRiseBy))), ScaleTo::create(kBigGrow, 0.6f)),
-        MoveBy::create(kBigDrift, Vec2(0, kBigDriftBy)),
-        Spawn::create(FadeOut::create(kBigFadeOut), ScaleTo::create(kBigFadeOut, 0.3f)),
-        CallFuncN::create([this](Node* node) { removeSelf(node); })));
+    label->runAction(
+        Sequence::create(FadeIn::create(kBigFadeIn),
+                         Spawn::create(EaseSineIn::create(MoveBy::create(kBigRise, Vec2(0, kBigRiseBy))),
+                                       ScaleTo::create(kBigGrow, 0.6f)),
+                         MoveBy::create(kBigDrift, Vec2(0, kBigDriftBy)),
+                         Spawn::create(FadeOut::create(kBigFadeOut), ScaleTo::create(kBigFadeOut, 0.3f)),
+                         CallFuncN::create([this](Node* node) { removeSelf(node); })));
 }
 
 void EffectManager::fontParticle(int removed) {
@@ -153,7 +151,7 @@ void EffectManager::showBigFontPart() {
     std::string file;
     if (kind == play::kPraiseTarget) {
         const bool chinese = Language::current() == LanguageType::Chinese;
-        file = "play/partid" + number(kind) + (chinese ? "-cn.png" : "-en.png");
+        file = chinese ? "play/partid10-cn.png" : "play/partid10-en.png";
     } else {
         file = "play/partid" + number(kind) + ".png";
     }
@@ -172,15 +170,16 @@ void EffectManager::showBigFontPart() {
     if (kind == play::kPraiseTarget) {
         APSound::getInstance()->playEffect("music/win.mp3");
         // The target mark stays in the corner until the layer is cleared.
-        picture->runAction(Sequence::create(
-            ScaleTo::create(kPraiseShrink, 1.0f), Blink::create(kPraiseBlink, kPraiseBlinks),
-            Spawn::create(MoveTo::create(kTargetMarkMove, at(0.88f, 0.82f)), ScaleBy::create(kTargetMarkScale, 0.3f)),
-            next));
-    } else {
         picture->runAction(Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f),
-                                            Blink::create(kPraiseBlink, kPraiseBlinks), DelayTime::create(kPraiseHold),
-                                            FadeOut::create(kPraiseFade), next,
-                                            CallFuncN::create([this](Node* node) { removeSelf(node); })));
+                                            Blink::create(kPraiseBlink, kPraiseBlinks),
+                                            Spawn::create(MoveTo::create(kTargetMarkMove, at(0.88f, 0.82f)),
+                                                          ScaleBy::create(kTargetMarkScale, 0.3f)),
+                                            next));
+    } else {
+        picture->runAction(
+            Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f), Blink::create(kPraiseBlink, kPraiseBlinks),
+                             DelayTime::create(kPraiseHold), FadeOut::create(kPraiseFade), next,
+                             CallFuncN::create([this](Node* node) { removeSelf(node); })));
     }
 }
 
@@ -199,7 +198,8 @@ void EffectManager::showStarAddPart() {
     addChild(star, 3);
     ++pendingStarCoins_;
     star->runAction(Sequence::create(DelayTime::create(kStarWait), ScaleTo::create(kStarShrink, 0.3f),
-                                     FadeTo::create(kStarFade, 0), CallFunc::create([this] { grantStarCoins(1); }),
+                                     FadeTo::create(kStarFade, 0),
+                                     CallFunc::create([this] { grantStarCoins(1); }),
                                      CallFuncN::create([this](Node* node) { removeSelf(node); })));
 }
 
@@ -248,9 +248,14 @@ void EffectManager::endGameLabel(int leftovers) {
     // The figure sits right of the caption, whose length depends on the language.
     float shift = 0;
     switch (Language::current()) {
-        case LanguageType::English: shift = 30; break;
-        case LanguageType::Japanese: shift = 60; break;
-        default: break;
+        case LanguageType::English:
+            shift = 30;
+            break;
+        case LanguageType::Japanese:
+            shift = 60;
+            break;
+        default:
+            break;
     }
     if (Label* figure = textLabel(number(play::kFullBonus), 40)) {
         figure->setPosition(Vec2(at(0.53f, 0).x + shift, at(0, 0.55f).y));

@@ -11,7 +11,7 @@
 #include "engine/scene/Layer.h"
 
 class EffectManager : public engine::Layer {
-public:
+  public:
     // Tags of the end-of-stage texts on this layer.
     static constexpr int kRemainTag = 12;
     static constexpr int kBonusCaptionTag = 13;
@@ -47,7 +47,7 @@ public:
     const std::deque<int>& praiseQueue() const { return praiseQueue_; }
     bool isPraiseShowing() const { return praiseShowing_; }
 
-private:
+  private:
     void grantStarCoins(int count);
 
     std::deque<int> praiseQueue_;

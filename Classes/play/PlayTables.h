@@ -96,10 +96,10 @@ struct ReplayPricing {
 // ---- Praise -----------------------------------------------------------------------------------------
 
 inline constexpr int kPraiseNone = 0;
-inline constexpr int kPraiseGood = 1;    // 8 or 9 tiles
-inline constexpr int kPraiseGreat = 2;   // 10 or 11 tiles
-inline constexpr int kPraiseSuper = 3;   // 12 or more tiles; also earns the coin star
-inline constexpr int kPraiseTarget = 10; // the stage's target reached
+inline constexpr int kPraiseGood = 1;     // 8 or 9 tiles
+inline constexpr int kPraiseGreat = 2;    // 10 or 11 tiles
+inline constexpr int kPraiseSuper = 3;    // 12 or more tiles; also earns the coin star
+inline constexpr int kPraiseTarget = 10;  // the stage's target reached
 // The removal size the turn driver passes for "target reached".
 inline constexpr int kTargetReachedSize = -1;
 inline constexpr int kCoinStarGroup = 12;

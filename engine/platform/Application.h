@@ -4,8 +4,6 @@
 // applicationDidEnterBackground when the window is minimised or the process is about to quit (so the
 // game can save), and applicationWillEnterForeground when it is restored. One instance per process.
 
-#include <string>
-
 namespace engine {
 
 class Application {
@@ -22,11 +20,6 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
-
-    // The language the host reports, as a lower-case code ("en", "zh", ...): the runner's --lang when
-    // given, else the system's preferred locale, else "en".
-    static std::string getCurrentLanguageCode();
-    static void setLanguageCodeOverride(const std::string& code);
 };
 
 }  // namespace engine

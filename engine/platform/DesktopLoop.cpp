@@ -10,7 +10,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FrameSignature.h"
+#include "engine/platform/FrameStepper.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -45,6 +48,19 @@ bool saveScreenshot(SdlRenderer& renderer, const std::string& path) {
     return true;
 }
 
+// The language the desktop reports when --lang is not given: the user's first preferred locale.
+std::string systemLanguageCode() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            code = locales[0].language;
+            if (locales[0].country) code += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return code.empty() ? Language::systemLocaleCode() : code;
+}
+
 bool launch(Application& app, Size frame) {
     Director* director = Director::getInstance();
     director->setFrameSize(frame);
@@ -61,7 +77,7 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
                             const std::string& sourceDir) {
     RunnerOptions::setActive(options);
     if (options.seed) Random::seed(*options.seed);
-    Application::setLanguageCodeOverride(options.language);
+    Language::setCurrentCode(options.language.empty() ? systemLanguageCode() : options.language);
 
     FileUtils* files = FileUtils::getInstance();
     if (!options.dataDir.empty()) {
@@ -238,12 +254,20 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
     int framesDrawn = 0;
+    FrameStepper stepper;
+    FrameSignature signature;
+    uint64_t shownSignature = 0;
+    bool mustRedraw = true;
     while (running) {
         SDL_Event e;
         // In the background nothing is drawn: wait for the next event instead of spinning.
         bool got = input.isInBackground() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
         while (got) {
             bool wasBackground = input.isInBackground();
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                mustRedraw = true;
+            }
             switch (input.handle(e, *director->getInputQueue())) {
                 case SdlInput::Lifecycle::EnterBackground:
                     log("runner: background");
@@ -253,6 +277,8 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
                     log("runner: foreground");
                     app.applicationWillEnterForeground();
                     last = SDL_GetPerformanceCounter();
+                    stepper.reset();
+                    mustRedraw = true;
                     break;
                 case SdlInput::Lifecycle::Quit:
                     if (!wasBackground) {
@@ -270,20 +296,31 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         if (input.isInBackground()) continue;
 
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = double(now - last) / double(freq);
-        double interval = director->getAnimationInterval();
-        if (dt < interval) {
-            // Keep to the frame rate even where vsync is off or faster.
-            SDL_Delay(Uint32(std::max(0.0, (interval - dt) * 1000.0 - 1.0)));
+        double real = double(now - last) / double(freq);
+        last = now;
+        // Whole fixed steps, as in headless runs; a long stall (a dragged window, a breakpoint)
+        // runs a few and drops the rest instead of fast-forwarding the game.
+        int ticks = stepper.advance(real);
+        if (ticks == 0) {
+            SDL_Delay(1);
             continue;
         }
-        last = now;
-        // A long stall (a dragged window, a breakpoint) must not fast-forward the game.
-        director->tick(float(std::min(dt, 0.1)));
-        drawFrame(*renderer);
-        if (options.frames && ++framesDrawn >= *options.frames) {
+        // A still screen is not drawn again; a window the system asked to repaint always is.
+        signature.reset();
+        director->drawScene(signature);
+        if (mustRedraw || signature.value() != shownSignature) {
+            drawFrame(*renderer);
+            shownSignature = signature.value();
+            mustRedraw = false;
+        }
+        framesDrawn += ticks;
+        if (options.frames && framesDrawn >= *options.frames) {
             // A timed window run (smoke tests) ends the way closing the window does.
-            if (!options.screenshot.empty()) saveScreenshot(*renderer, options.screenshot);
+            if (!options.screenshot.empty()) {
+                // A skipped frame leaves the window's back buffer undefined: draw before reading it.
+                drawFrame(*renderer);
+                saveScreenshot(*renderer, options.screenshot);
+            }
             log("runner: background");
             app.applicationDidEnterBackground();
             running = false;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
@@ -101,6 +104,9 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::beginFrame(Color4B c) {
+    damage_.clear();
+    damageKnown_ = true;
+    clearColor_ = c;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -123,6 +129,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         sdlVertices_[i] =
             SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
+    if (trackDamage_ && damageKnown_) addDamage();
     if (blend == BlendFunc::Erase && target_) {
         eraseOnSurface(texture, indices, indexCount);
         return;
@@ -205,6 +212,11 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
         if (!(vertices[i].color == c)) return kAligned;
 
     SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    if (!texture && target_) {
+        fillOnSurface(dst, c, blend);
+        ++stats_.copies;
+        return QuadKind::Copied;
+    }
     if (!texture) {
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -249,6 +261,70 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     ++stats_.copies;
     return QuadKind::Copied;
+}
+
+// Flat fills (dialog backdrops, the tutorial veil) are most of a software frame's blending; a plain
+// loop here is several times faster than SDL's generic blended fill. Same formulas as SDL's modes.
+void SdlRenderer::fillOnSurface(const SDL_FRect& r, Color4B c, BlendFunc blend) {
+    SDL_RenderFlush(renderer_);
+    const int x0 = std::max(0, int(std::lround(r.x))), x1 = std::min(width_, int(std::lround(r.x + r.w)));
+    const int y0 = std::max(0, int(std::lround(r.y))), y1 = std::min(height_, int(std::lround(r.y + r.h)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const bool hasAlpha = target_->format->Amask != 0;
+    const uint32_t a = c.a, inv = 255 - a;
+    auto div255 = [](uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
+    auto rowAt = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+    };
+    if (blend == BlendFunc::Normal) {
+        // out = (s * a + d * (255 - a)) / 255 per channel, alpha: a + da * (255 - a) / 255.
+        auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+        const uint32_t src[4] = {uint32_t(c.b) * a, uint32_t(c.g) * a, uint32_t(c.r) * a, a * 255};
+        const uint32_t forceOpaque = hasAlpha ? 0 : 0xff000000u;
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = rowAt(y);
+            int x = x0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128(), vinv = _mm_set1_epi16(short(inv));
+            const __m128i vsrc = _mm_set_epi16(short(src[3]), short(src[2]), short(src[1]), short(src[0]),
+                                               short(src[3]), short(src[2]), short(src[1]), short(src[0]));
+            const __m128i half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(forceOpaque));
+            auto blend2 = [&](__m128i px) {
+                __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(px, vinv), vsrc), half);
+                return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+            };
+            for (; x + 4 <= x1; x += 4) {
+                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                __m128i lo = blend2(_mm_unpacklo_epi8(p, zero)), hi = blend2(_mm_unpackhi_epi8(p, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                                 _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+            }
+#endif
+            for (; x < x1; ++x) {
+                const uint32_t p = row[x];
+                uint32_t out = 0;
+                for (int ch = 0; ch < 4; ++ch)
+                    out |= round255(src[ch] + ((p >> (8 * ch)) & 0xff) * inv) << (8 * ch);
+                row[x] = out | forceOpaque;
+            }
+        }
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = rowAt(y);
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = row[x];
+            if (blend == BlendFunc::Opaque) {
+                row[x] = ((hasAlpha ? a : 0xffu) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+                continue;
+            }
+            // Additive: the destination alpha stays.
+            const uint32_t r2 = std::min(255u, div255(c.r * a) + ((p >> 16) & 0xff));
+            const uint32_t g2 = std::min(255u, div255(c.g * a) + ((p >> 8) & 0xff));
+            const uint32_t b2 = std::min(255u, div255(c.b * a) + (p & 0xff));
+            row[x] = ((hasAlpha ? p >> 24 : 0xffu) << 24) | (r2 << 16) | (g2 << 8) | b2;
+        }
+    }
 }
 
 // SDL's software renderer has no custom blend modes, so the erase (zero, one minus source alpha) is
@@ -303,6 +379,47 @@ void SdlRenderer::eraseOnSurface(const Texture2D* texture, const int* indices, i
             }
             dst[x] = out;
         }
+    }
+}
+
+void SdlRenderer::subtractRect(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
+    if (!r.intersectsRect(cut) || cut.getMaxX() <= r.getMinX() || cut.getMinX() >= r.getMaxX() ||
+        cut.getMaxY() <= r.getMinY() || cut.getMinY() >= r.getMaxY()) {
+        out.push_back(r);
+        return;
+    }
+    float top = std::max(r.getMinY(), cut.getMinY()), bottom = std::min(r.getMaxY(), cut.getMaxY());
+    if (cut.getMinY() > r.getMinY())
+        out.push_back(Rect(r.getMinX(), r.getMinY(), r.size.width, cut.getMinY() - r.getMinY()));
+    if (cut.getMaxY() < r.getMaxY())
+        out.push_back(Rect(r.getMinX(), cut.getMaxY(), r.size.width, r.getMaxY() - cut.getMaxY()));
+    if (cut.getMinX() > r.getMinX())
+        out.push_back(Rect(r.getMinX(), top, cut.getMinX() - r.getMinX(), bottom - top));
+    if (cut.getMaxX() < r.getMaxX())
+        out.push_back(Rect(cut.getMaxX(), top, r.getMaxX() - cut.getMaxX(), bottom - top));
+}
+
+void SdlRenderer::addDamage() {
+    constexpr size_t kMaxRects = 64;
+    float minX = float(width_), maxX = 0, minY = float(height_), maxY = 0;
+    for (auto& v : sdlVertices_) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    // Whole pixels, one wider each way for the rasteriser's rounding.
+    float x0 = std::max(0.0f, std::floor(minX) - 1), x1 = std::min(float(width_), std::ceil(maxX) + 1);
+    float y0 = std::max(0.0f, std::floor(minY) - 1), y1 = std::min(float(height_), std::ceil(maxY) + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    std::vector<Rect> pieces{Rect(x0, y0, x1 - x0, y1 - y0)}, next;
+    for (const Rect& d : damage_) {
+        next.clear();
+        for (const Rect& p : pieces) subtractRect(p, d, next);
+        pieces.swap(next);
+    }
+    damage_.insert(damage_.end(), pieces.begin(), pieces.end());
+    if (damage_.size() > kMaxRects) {
+        damageKnown_ = false;
+        damage_.clear();
     }
 }
 

@@ -18,6 +18,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -59,6 +60,16 @@ class SdlRenderer : public Renderer {
     Color4B readPixel(int x, int y);
     bool savePNG(const std::string& path);
 
+    // Damage tracking (render textures): the pixel rectangles drawn since the last beginFrame, kept
+    // disjoint, and the colour that frame was cleared to. Too many rectangles give up tracking.
+    void setTrackDamage(bool track) { trackDamage_ = track; }
+    bool isDamageKnown() const { return trackDamage_ && damageKnown_; }
+    const std::vector<Rect>& getDamage() const { return damage_; }
+    Color4B getClearColor() const { return clearColor_; }
+
+    // Appends the parts of r outside cut (up to four rectangles) to out.
+    static void subtractRect(const Rect& r, const Rect& cut, std::vector<Rect>& out);
+
     struct Stats {
         int copies = 0;    // quads drawn by the plain-copy path
         int geometry = 0;  // draws through SDL_RenderGeometry
@@ -72,8 +83,10 @@ class SdlRenderer : public Renderer {
     enum class QuadKind { Copied, AxisAligned, Other };
     QuadKind tryPlainCopy(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                           const int* indices, int indexCount, BlendFunc blend);
+    void fillOnSurface(const SDL_FRect& rect, Color4B color, BlendFunc blend);
     void eraseOnSurface(const Texture2D* texture, const int* indices, int indexCount);
     SDL_Surface* captureSurface();
+    void addDamage();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // software renderers only
@@ -83,6 +96,9 @@ class SdlRenderer : public Renderer {
     Stats stats_;
     std::vector<SDL_Vertex> sdlVertices_;
     std::vector<int> fan_;
+    bool trackDamage_ = false, damageKnown_ = false;
+    std::vector<Rect> damage_;
+    Color4B clearColor_{0, 0, 0, 0};
     // Scratch for CPU erasing: the erasing shape's coverage is drawn here first.
     SDL_Surface* scratch_ = nullptr;
     SDL_Renderer* scratchRenderer_ = nullptr;

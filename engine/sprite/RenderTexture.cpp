@@ -32,10 +32,11 @@ bool RenderTexture::initWithSize(int width, int height) {
     if (!texture_) return false;
     renderer_ = SdlRenderer::createForSurface(texture_->getSurface());
     if (!renderer_) return false;
+    renderer_->setTrackDamage(true);
+    renderer_->beginFrame(Color4B(0, 0, 0, 0));
     sprite_ = Sprite::createWithTexture(texture_.get());
     if (!sprite_) return false;
     sprite_->setAnchorPoint({0, 0});
-    addChild(sprite_.get());
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size(float(width), float(height)));
     return true;
@@ -68,6 +69,40 @@ void RenderTexture::renderNode(Node* node) {
     if (!wasDrawing) begin();
     node->visit(*renderer_, AffineTransform::identity());
     if (!wasDrawing) end();
+}
+
+void RenderTexture::draw(Renderer& renderer, const AffineTransform& m) {
+    const float w = float(texture_->getPixelsWide()), h = float(texture_->getPixelsHigh());
+    const Color3B tint = getDisplayedColor();
+    const uint8_t opacity = getDisplayedOpacity();
+    const Color4B color(tint, opacity);
+    auto quad = [&](const Rect& px, const Texture2D* tex, Color4B c) {
+        // px: texture pixels, top-left origin; node space has y up.
+        const float x0 = px.getMinX(), x1 = px.getMaxX(), yTop = h - px.getMinY(), yBottom = h - px.getMaxY();
+        const float u0 = x0 / w, u1 = x1 / w, v0 = px.getMinY() / h, v1 = px.getMaxY() / h;
+        Vertex v[4] = {{m.apply({x0, yBottom}), c, {u0, v1}},
+                       {m.apply({x1, yBottom}), c, {u1, v1}},
+                       {m.apply({x1, yTop}), c, {u1, v0}},
+                       {m.apply({x0, yTop}), c, {u0, v0}}};
+        renderer.drawQuad(tex, v, BlendFunc::Normal);
+    };
+    const Rect whole(0, 0, w, h);
+    if (m.b != 0 || m.c != 0 || !renderer_->isDamageKnown()) {
+        quad(whole, texture_.get(), color);
+        return;
+    }
+    const Color4B clear = renderer_->getClearColor();
+    const Color4B fill(uint8_t(clear.r * tint.r / 255), uint8_t(clear.g * tint.g / 255),
+                       uint8_t(clear.b * tint.b / 255), uint8_t((clear.a * opacity + 127) / 255));
+    std::vector<Rect> flat{whole}, next;
+    for (const Rect& d : renderer_->getDamage()) {
+        next.clear();
+        for (const Rect& p : flat) SdlRenderer::subtractRect(p, d, next);
+        flat.swap(next);
+    }
+    if (fill.a > 0)
+        for (const Rect& p : flat) quad(p, nullptr, fill);
+    for (const Rect& d : renderer_->getDamage()) quad(d, texture_.get(), color);
 }
 
 bool RenderTexture::saveToFile(const std::string& path) { return renderer_->savePNG(path); }

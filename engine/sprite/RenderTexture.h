@@ -9,6 +9,10 @@
 //
 // Inside begin/end, world (design) point (x, y) lands on texture pixel (x, height - y), as if the
 // texture were the bottom-left corner of the screen.
+//
+// On screen the node draws itself (getSprite() is a sprite of the same texture for showing it
+// elsewhere): when unrotated, the parts still holding the clear colour are filled flat and only the
+// rectangles drawn into are copied, which keeps a full-screen veil cheap in software frames.
 
 #include <memory>
 #include <string>
@@ -38,6 +42,8 @@ class RenderTexture : public Node {
     Renderer& getRenderer();
     // Visits a node (with its children) into the texture, beginning and ending if not begun.
     void renderNode(Node* node);
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
     Sprite* getSprite() const { return sprite_.get(); }
     Texture2D* getTexture() const { return texture_.get(); }

@@ -26,7 +26,8 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
     if (!Node::init() || !frame || !frame->getTexture()) return false;
     frame_ = frame;
     // A frame made from a whole file has an empty rectangle until here.
-    if (frame_->getRect().size.width <= 0) frame_->setRect(Rect(Vec2(), frame_->getTexture()->getContentSize()));
+    if (frame_->getRect().size.width <= 0)
+        frame_->setRect(Rect(Vec2(), frame_->getTexture()->getContentSize()));
     setAnchorPoint({0.5f, 0.5f});
     setCapInsets(capInsets);
     setContentSize(frame_->getRect().size);

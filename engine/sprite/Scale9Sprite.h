@@ -12,7 +12,7 @@
 namespace engine {
 
 class Scale9Sprite : public Node {
-public:
+  public:
     // capInsets, in pixels of the picture (top-left origin), is the stretchable centre rectangle; an
     // empty one takes the middle third each way. nullptr when the picture is missing.
     static Scale9Sprite* create(const std::string& file, const Rect& capInsets = Rect());
@@ -32,7 +32,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-private:
+  private:
     RefPtr<SpriteFrame> frame_;
     Rect capInsets_;
     BlendFunc blend_ = BlendFunc::Normal;

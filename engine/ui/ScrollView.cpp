@@ -37,6 +37,13 @@ void ScrollView::onEnter() {
     updateChildrenVisibility();
 }
 
+void ScrollView::onExit() {
+    // A drag cut off by leaving the screen must not block the next one.
+    dragging_ = false;
+    samples_.clear();
+    Widget::onExit();
+}
+
 void ScrollView::addChild(Node* child, int z, int tag) {
     if (!inner_) return Widget::addChild(child, z, tag);
     inner_->addChild(child, z, tag);
@@ -95,6 +102,7 @@ bool ScrollView::isInView(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
+    if (dragging_) return false;  // one finger scrolls
     if (!isTouchEnabled() || !isEnabled() || !isVisibleInTree() || !hitTest(touch->getLocation()))
         return false;
     startDrag(touch);

@@ -44,6 +44,7 @@ class ScrollView : public Widget {
     void setClippingEnabled(bool enabled) { clipping_ = enabled; }
     bool isClippingEnabled() const { return clipping_; }
     void onEnter() override;
+    void onExit() override;
 
     bool isInView(const Vec2& worldPoint) const;
     // A widget inside the view passes on a touch that turned into a drag.

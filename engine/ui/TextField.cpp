@@ -7,6 +7,7 @@
 #include "engine/events/Touch.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 
@@ -38,6 +39,9 @@ bool TextField::init() {
     labelNode_ = label_;
     label_->setAnchorPoint(Vec2(0.5f, 0.5f));
     Widget::addChild(label_);
+    caret_ = LayerColor::create(Color4B(255, 255, 255, 255), 2, fontSize_);
+    caret_->setVisible(false);
+    Widget::addChild(caret_, 1);
     setTouchEnabled(true);
 
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -87,7 +91,7 @@ void TextField::onExit() {
 void TextField::setContentSize(const Size& size) {
     fixedSize_ = true;
     Widget::setContentSize(size);
-    if (labelNode_) labelNode_->setPosition(size.width / 2, size.height / 2);
+    refresh();
 }
 
 void TextField::setString(const std::string& text) {
@@ -128,12 +132,17 @@ void TextField::setFontName(const std::string& name) {
 void TextField::attachWithIME() {
     if (attached_) return;
     attached_ = true;
+    refresh();
+    // The caret blinks while the field takes typing.
+    schedule([this](float) { caret_->setVisible(attached_ && !caret_->isVisible()); }, 0.5f, "caret");
     notify(EventType::AttachWithIME);
 }
 
 void TextField::detachWithIME() {
     if (!attached_) return;
     attached_ = false;
+    unschedule("caret");
+    refresh();
     notify(EventType::DetachWithIME);
 }
 
@@ -196,6 +205,15 @@ void TextField::refresh() {
     }
     const Size& s = getContentSize();
     label_->setPosition(s.width / 2, s.height / 2);
+    if (caret_) {
+        // After the typed text, or before the placeholder.
+        float half = label_->getContentSize().width / 2;
+        float h = fontSize_ * 1.1f;
+        caret_->setContentSize(Size(2, h));
+        caret_->setPosition(s.width / 2 + (empty ? -half : half) + 2, (s.height - h) / 2);
+        caret_->setColor(Color3B{textColor_.r, textColor_.g, textColor_.b});
+        caret_->setVisible(attached_);
+    }
 }
 
 void TextField::notify(EventType type) {

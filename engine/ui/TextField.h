@@ -78,6 +78,7 @@ class TextField : public Widget {
     RefPtr<EventListenerKeyboard> keyListener_;
     Label* label_ = nullptr;  // child
     Node* labelNode_ = nullptr;
+    Node* caret_ = nullptr;  // child, shown (blinking) while attached
     std::shared_ptr<Callback> callback_;
 };
 

@@ -34,7 +34,19 @@ void Widget::setTouchEnabled(bool enabled) {
         if (listener_->isRegistered()) dispatcher->removeEventListener(listener_);
         listener_.reset();
         highlighted_ = false;
+        activeTouch_ = -1;
     }
+}
+
+void Widget::onExit() {
+    // A touch held while the widget leaves never ends here.
+    activeTouch_ = -1;
+    forwarding_ = false;
+    if (highlighted_) {
+        highlighted_ = false;
+        onPressStateChanged();
+    }
+    Node::onExit();
 }
 
 void Widget::onEnter() {
@@ -89,7 +101,10 @@ void Widget::emit(TouchEventType type) {
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
+    // One finger at a time: a second one on a held widget goes to whatever lies beneath.
+    if (activeTouch_ >= 0) return false;
     if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(touch->getLocation())) return false;
+    activeTouch_ = touch->getID();
     forwarding_ = false;
     highlighted_ = true;
     onPressStateChanged();
@@ -99,6 +114,7 @@ bool Widget::onTouchBegan(Touch* touch) {
 }
 
 void Widget::onTouchMoved(Touch* touch) {
+    if (touch->getID() != activeTouch_) return;
     if (forwarding_) {
         if (ScrollView* scroll = getScrollParent()) scroll->continueHandedTouch(touch);
         return;
@@ -123,6 +139,8 @@ void Widget::onTouchMoved(Touch* touch) {
 }
 
 void Widget::onTouchEnded(Touch* touch) {
+    if (touch->getID() != activeTouch_) return;
+    activeTouch_ = -1;
     RefPtr<Widget> keep(this);
     if (forwarding_) {
         forwarding_ = false;
@@ -144,6 +162,8 @@ void Widget::onTouchEnded(Touch* touch) {
 }
 
 void Widget::onTouchCancelled(Touch* touch) {
+    if (touch->getID() != activeTouch_) return;
+    activeTouch_ = -1;
     RefPtr<Widget> keep(this);
     if (forwarding_) {
         forwarding_ = false;

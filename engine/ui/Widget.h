@@ -4,6 +4,8 @@
 // and reports the touch's phases to its touch-event callback; a touch lifted inside it is a click.
 // Inside a ScrollView only the part of a widget within the view can be touched, and a finger that
 // drags further than a few points hands the touch to the scroll view, so lists of buttons scroll.
+// The onTouch* virtuals run from the widget's own touch listener; onPressStateChanged runs whenever
+// the pressed or enabled state changes, for subclasses to show the matching picture.
 
 #include <functional>
 #include <memory>
@@ -50,6 +52,7 @@ class Widget : public Node {
     ScrollView* getScrollParent() const;
 
     void onEnter() override;
+    void onExit() override;
 
   protected:
     virtual bool onTouchBegan(Touch* touch);
@@ -66,6 +69,7 @@ class Widget : public Node {
     bool enabled_ = true;
     bool highlighted_ = false;
     bool forwarding_ = false;  // the touch now belongs to the scroll parent
+    int activeTouch_ = -1;     // id of the claimed touch, -1 when none
     // Registered while touch is enabled; registered again on entering after a clean-up dropped it.
     RefPtr<EventListenerTouchOneByOne> listener_;
     bool swallow_ = true;

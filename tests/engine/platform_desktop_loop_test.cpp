@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -64,7 +65,7 @@ class DesktopLoopTest : public ::testing::Test {
     }
     void TearDown() override {
         Director::reset();
-        Application::setLanguageCodeOverride("");
+        Language::setCurrentCode("en");
     }
     std::filesystem::path dir;
 };
@@ -112,7 +113,8 @@ TEST_F(DesktopLoopTest, ConfigureSetsTheLanguageTheHostReportsAndTheActiveOption
     options.language = "zh_CN";
     options.stage = 7;
     DesktopLoop::configure(options, "", "");
-    EXPECT_EQ(Application::getCurrentLanguageCode(), "zh");
+    EXPECT_EQ(Language::currentCode(), "zh_CN");
+    EXPECT_EQ(Language::current(), LanguageType::Chinese);
     EXPECT_EQ(RunnerOptions::active().stage, 7);
     RunnerOptions::setActive(RunnerOptions{});
 }

@@ -165,3 +165,31 @@ TEST(SdlRenderer, SavesAndReloadsAScreenshot) {
     EXPECT_EQ(back->getPixel(3, 3), (Color4B{10, 200, 30, 255}));
     EXPECT_FALSE(Texture2D::createWithFile((dir / "missing.png").string()));
 }
+
+// The window path under SDL's offscreen video driver: whatever renderer SDL picks, drawing and
+// read-back go through the same code as on a desktop.
+TEST(SdlRenderer, WindowRendererDrawsAndReadsBack) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << SDL_GetError();
+    }
+    {
+        auto r = SdlRenderer::createForWindow(window, false);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->isSoftware());
+        EXPECT_EQ(r->getFrameWidth(), 64);
+        r->beginFrame({0, 0, 0, 255});
+        auto tex = solidTexture(8, 8, {255, 0, 0, 255});
+        Vertex q[4];
+        rectQuad(q, Rect(10, 10, 8, 8), kWhite);
+        r->drawQuad(tex.get(), q, BlendFunc::Normal);
+        EXPECT_COLOR_NEAR(r->readPixel(14, 48 - 14), (Color4B{255, 0, 0, 255}), 0);
+        EXPECT_COLOR_NEAR(r->readPixel(30, 30), (Color4B{0, 0, 0, 255}), 0);
+        r->endFrame();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

@@ -151,6 +151,22 @@ TEST_F(RenderTest, RenderTextureMaskIsClearInsideTheErasedHoleAndDimOutside) {
     EXPECT_COLOR_NEAR(pixelAt(200, 325), dim, 1);  // just above the 40-point height
     EXPECT_COLOR_NEAR(pixelAt(10, 10), dim, 1);
 
+    // A second, overlapping hole; the mask drawn as flat fills plus copies of what was drawn into
+    // matches the plain picture of its texture.
+    hole->setPosition(230, 320);
+    mask->renderNode(hole.get());
+    Image split = renderScene().readPixels();
+    EXPECT_GT(frame_->getStats().copies, 2);
+    mask->setVisible(false);
+    Sprite* plain = mask->getSprite();
+    plain->setPosition(0, 0);
+    scene->addChild(plain);
+    Image whole = renderScene().readPixels();
+    int differing = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i)
+        differing += !testsupport::closeTo(split.pixels[i], whole.pixels[i], 1);
+    EXPECT_EQ(differing, 0);
+
     EXPECT_EQ(RenderTexture::create(0, 960), nullptr);
 }
 

@@ -83,6 +83,17 @@ TEST_F(ButtonTest, TouchesOutsideOrOnADisabledButtonPassThrough) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, SecondFingerOnAHeldButtonDoesNotClickItAgain) {
+    Button* b = makeButton();
+    down({200, 300}, 0);
+    down({210, 300}, 1);
+    up({210, 300}, 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(b->isHighlighted()) << "the first finger still holds it";
+    up({200, 300}, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTest, ClickHandlerMayRemoveTheButton) {
     Button* b = makeButton();
     b->addClickEventListener([&](Ref* sender) {

@@ -4,12 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
@@ -17,10 +20,9 @@
 #include "play/BoardTopBar.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
+#include "play/PlayTables.h"
 
 using namespace engine;
-
-extern int ipadAdaptation;
 
 namespace {
 
@@ -29,7 +31,7 @@ using Tiles = PlaySceneTest::Tiles;
 UserDefault* store() { return UserDefault::getInstance(); }
 
 class ChessBoardTest : public PlaySceneTest {
-protected:
+  protected:
     std::string bar(int tag) { return labelText(BoardTopBar::getInstance(), tag); }
 };
 
@@ -40,12 +42,14 @@ TEST_F(ChessBoardTest, GridPointsUseFloorSoTouchesBesideTheBoardSelectNothing) {
         Vec2 point;
         GridPoint grid;
     } cases[] = {
-        {0, {32, 132}, {0, 0}},    {0, {639, 739}, {9, 9}},  {0, {320, 70}, {5, -1}}, {0, {-30, 200}, {-1, 1}},
-        {60, {92, 132}, {0, 0}},   {60, {668, 708}, {9, 9}}, {60, {30, 200}, {-1, 1}}, {60, {700, 200}, {10, 1}},
+        {0, {32, 132}, {0, 0}},   {0, {639, 739}, {9, 9}},   {0, {320, 70}, {5, -1}},
+        {0, {-30, 200}, {-1, 1}}, {60, {92, 132}, {0, 0}},   {60, {668, 708}, {9, 9}},
+        {60, {30, 200}, {-1, 1}}, {60, {700, 200}, {10, 1}},
     };
     for (const Case& c : cases) {
         ipadAdaptation = c.margin;
-        EXPECT_EQ(ChessBoard::gridPointAt(c.point), c.grid) << c.point.x << "," << c.point.y << " m=" << c.margin;
+        EXPECT_EQ(ChessBoard::gridPointAt(c.point), c.grid)
+            << c.point.x << "," << c.point.y << " m=" << c.margin;
     }
     ipadAdaptation = saved;
 }
@@ -54,7 +58,8 @@ TEST_F(ChessBoardTest, ScoreBarReadsZeroUntilTheStageStarts) {
     Scene* scene = runScene();
     ChessBoard* board = ChessBoard::create();
     scene->addChild(board);
-    for (int tag : {BoardTopBar::kScoreTag, BoardTopBar::kTargetTag, BoardTopBar::kStageTag, BoardTopBar::kCoinsTag})
+    for (int tag :
+         {BoardTopBar::kScoreTag, BoardTopBar::kTargetTag, BoardTopBar::kStageTag, BoardTopBar::kCoinsTag})
         EXPECT_EQ(bar(tag), "0") << tag;
     EXPECT_FALSE(board->isBoardTouchEnabled());
     step();
@@ -388,6 +393,140 @@ TEST_F(ChessBoardTest, BannerLinksBecomeClicks) {
     EXPECT_EQ(clicks, 1);
     board->_CloseInterst(nullptr, Widget::TouchEventType::Ended);
     EXPECT_FALSE(board->isInterstitialShowing());
+}
+
+// While an interstitial shows, a touch on its picture is the ad's; other touches still play.
+TEST_F(ChessBoardTest, InterstitialPictureTakesItsTouches) {
+    int clicks = 0;
+    PlayHooks::get().interstitialClick = [&] { ++clicks; };
+    ChessBoard* board = continueGame(1, 0, kTenAndAPair);
+    board->m_tAdInterstInfo.at = 3;
+    board->getInterstitialCover()->setVisible(true);
+    board->getInterstitialPicture()->setVisible(true);
+    // A picture lying over the red row, so a touch that slipped through would remove it.
+    board->getInterstitialPicture()->setContentSize(Size(300, 100));
+    board->getInterstitialPicture()->setPosition(cellCentre(4, 0));
+    board->setInterstitialShowing(true);
+
+    tap(cellCentre(4, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(board->getCurrentScore(), 0);
+    tap(cellCentre(9, 0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(board->getCurrentScore(), 500);
+
+    board->_CloseInterst(nullptr, Widget::TouchEventType::Ended);
+    EXPECT_FALSE(board->isInterstitialShowing());
+    EXPECT_FALSE(board->getInterstitialCover()->isVisible());
+}
+
+// The test's own model of the board, to know the score the game must reach: colours by [x][y].
+struct Model {
+    int c[10][10] = {};
+
+    static Model read() {
+        Model m;
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y) m.c[x][y] = ChessCore::getInstance()->getObject(x, y)->getnColor();
+        return m;
+    }
+    std::vector<std::pair<int, int>> group(int x0, int y0) const {
+        std::vector<std::pair<int, int>> cells;
+        const int colour = c[x0][y0];
+        if (colour == 0) return cells;
+        bool seen[10][10] = {};
+        std::vector<std::pair<int, int>> todo{{x0, y0}};
+        seen[x0][y0] = true;
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            cells.push_back({x, y});
+            const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+            for (int k = 0; k < 4; ++k) {
+                const int nx = x + dx[k], ny = y + dy[k];
+                if (nx < 0 || nx > 9 || ny < 0 || ny > 9 || seen[nx][ny] || c[nx][ny] != colour) continue;
+                seen[nx][ny] = true;
+                todo.push_back({nx, ny});
+            }
+        }
+        return cells;
+    }
+    std::vector<std::pair<int, int>> largest() const {
+        std::vector<std::pair<int, int>> best;
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y)
+                if (auto g = group(x, y); g.size() > best.size()) best = g;
+        return best;
+    }
+    // Removes the cells, lets tiles fall and closes empty columns.
+    void remove(const std::vector<std::pair<int, int>>& cells) {
+        for (auto [x, y] : cells) c[x][y] = 0;
+        Model next;
+        int column = 0;
+        for (int x = 0; x < 10; ++x) {
+            int row = 0;
+            for (int y = 0; y < 10; ++y)
+                if (c[x][y]) next.c[column][row++] = c[x][y];
+            if (row > 0) ++column;
+        }
+        *this = next;
+    }
+    int tiles() const {
+        int n = 0;
+        for (auto& col : c)
+            for (int v : col) n += v != 0;
+        return n;
+    }
+};
+
+// Tapping the largest group whenever the board is unlocked plays ten stages; the score is the sum
+// of 5 n^2 over the removals and the bonuses of the stages.
+TEST_F(ChessBoardTest, AutoplayTenStagesThroughTheTouchPath) {
+    int fails = 0;
+    PlayHooks::get().openFail = [&](Node*, int) { ++fails; };
+    DataController::getInstance()->setTouchMode(false);
+    ChessBoard* board = startPlay(ChessBoard::kNewGame);
+    int expected = 0;
+    int stagesPlayed = 0;
+    int passes = 0;
+    while (stagesPlayed < 10) {
+        ASSERT_TRUE(waitUntilUnlocked(30)) << "stage " << board->getCurrentStage();
+        const int stage = board->getCurrentStage();
+        Model model = Model::read();
+        const auto group = model.largest();
+        ASSERT_GE(group.size(), 2u);
+        tap(cellCentre(group[0].first, group[0].second));
+        const int n = static_cast<int>(group.size());
+        expected += 5 * n * n;
+        model.remove(group);
+        if (model.largest().size() >= 2) continue;
+
+        // That was the stage's last move: wait for the hand-over.
+        expected += play::stageBonus(model.tiles());
+        ASSERT_TRUE(
+            runUntil([&] { return board->getCurrentTarget() != play::targetScore(stage) || fails > 0; }, 30))
+            << "stage " << stage;
+        ++stagesPlayed;
+        EXPECT_EQ(board->getCurrentScore(), expected) << "after stage " << stage;
+        if (fails == 0) ++passes;
+        if (fails > 0) {
+            // Replay the stage: its start score comes back.
+            fails = 0;
+            board->getReplayCoins();
+            setCoins(99);
+            board->replayHander();
+            expected = board->getLastScore();
+        }
+    }
+    EXPECT_EQ(board->getCurrentScore(), expected);
+    EXPECT_EQ(board->getCurrentStage(), 1 + passes);
+    EXPECT_GE(passes, 5);
+    // A failed stage closes the colour panel whether it is open or not, which is logged; nothing else is.
+    for (const std::string& line : logLines()) {
+        if (line == "Error::GameProps界面不能有重复关闭的情况") continue;
+        EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("Waring", 0), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using game::testing::Rows;
 namespace {
 
 class ChessCoreTest : public game::testing::TurnTest {
-protected:
+  protected:
     void SetUp() override {
         TurnTest::SetUp();
         engine::UserDefault::getInstance()->setBoolForKey(keys::kSoundSwitch, true);
@@ -41,7 +41,8 @@ protected:
 
     static int particlesOn(engine::Node* node) {
         int n = 0;
-        for (engine::Node* child : node->getChildren()) n += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
+        for (engine::Node* child : node->getChildren())
+            n += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
         return n;
     }
 };
@@ -221,7 +222,9 @@ TEST_F(ChessCoreTest, ShuffleKeepsTheTilesAndUnlocksAfterTheLastMove) {
 TEST_F(ChessCoreTest, LessonLayoutPutsTheBlueBlockOverTheDealtBoard) {
     lay(noGroups());
     std::array<std::string, 10> expected = shape();
-    auto put = [&](int x, int y, char c) { expected[static_cast<size_t>(9 - y)][static_cast<size_t>(x)] = c; };
+    auto put = [&](int x, int y, char c) {
+        expected[static_cast<size_t>(9 - y)][static_cast<size_t>(x)] = c;
+    };
     for (int y = 2; y <= 4; ++y) {
         for (int x = 4; x <= 8; ++x) put(x, y, '3');
     }

@@ -15,12 +15,12 @@
 namespace {
 
 class CoreImageTest : public game::testing::TurnTest {
-protected:
+  protected:
     void SetUp() override {
         TurnTest::SetUp();
         buildPlay();
-        lay({"..........", "..........", "..........", "..........", "..........", "..........",
-             "..........", "..........", "..........", ".........."});
+        lay({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+             "..........", "..........", ".........."});
     }
 
     // Moves the tile at `from` into the empty cell `to` the way the rules do.

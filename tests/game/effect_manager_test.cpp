@@ -9,15 +9,15 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
-#include "play/EffectManager.h"
 #include "game/support/PlaySceneTest.h"
+#include "play/EffectManager.h"
 
 using namespace engine;
 
 namespace {
 
 class EffectManagerTest : public PlaySceneTest {
-protected:
+  protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
         Scene* scene = runScene();
@@ -40,7 +40,8 @@ protected:
     std::vector<Label*> labels(int z) const {
         std::vector<Label*> found;
         for (Node* child : effects_->getChildren()) {
-            if (auto* label = dynamic_cast<Label*>(child); label && child->getLocalZOrder() == z) found.push_back(label);
+            if (auto* label = dynamic_cast<Label*>(child); label && child->getLocalZOrder() == z)
+                found.push_back(label);
         }
         return found;
     }
@@ -52,7 +53,11 @@ TEST_F(EffectManagerTest, PraiseFollowsTheSizeOfTheRemoval) {
     struct Case {
         int removed;
         std::vector<std::string> pictures;
-    } cases[] = {{7, {}}, {8, {"partid1.png"}}, {11, {"partid2.png"}}, {12, {"partid3.png"}}, {-1, {"partid10-en.png"}}};
+    } cases[] = {{7, {}},
+                 {8, {"partid1.png"}},
+                 {11, {"partid2.png"}},
+                 {12, {"partid3.png"}},
+                 {-1, {"partid10-en.png"}}};
     for (const Case& c : cases) {
         effects_->cleanLayer();
         effects_->fontParticle(c.removed);

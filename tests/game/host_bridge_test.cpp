@@ -12,6 +12,7 @@
 
 #include "desktop/DesktopHost.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/HostChannel.h"
@@ -106,6 +107,20 @@ TEST_F(HostBridge, DesktopHostAnswersItsLanguageAndTheBridgeStoresIt) {
     EXPECT_EQ(tools::getLanguageXml(), "local/zh_tw-new.xml");
     EXPECT_EQ(takeLog(), (Lines{"getLanguare此函数存在", "get getLanguare is zh-Hant-CN",
                                 "getLanguare-java函数执行完毕"}));
+}
+
+// Launch learns the host's language even while no online client exists to ask for it.
+TEST_F(HostBridge, LaunchAsksTheHostLanguageForTextsAndFonts) {
+    installDesktopHost("fr");
+    tools::Init();
+    EXPECT_EQ(tools::getLanguageXml(), "local/fr-new.xml");
+    EXPECT_EQ(engine::Language::current(), engine::LanguageType::French);
+
+    bool started = false;
+    HostLinks::get().startOnlineServices = [&] { started = true; };
+    tools::Init();
+    EXPECT_TRUE(started);
+    engine::Language::setCurrentCode("en");
 }
 
 TEST_F(HostBridge, DesktopHostLogsServicesItCannotCarryOut) {

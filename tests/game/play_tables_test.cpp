@@ -8,7 +8,7 @@ namespace {
 TEST(PlayTables, StageTargetsFollowTableThenFormula) {
     struct Case {
         int stage, target;
-    } cases[] = {{1, 1000}, {2, 2500}, {30, 80500}, {31, 84500}, {35, 101000},
+    } cases[] = {{1, 1000},    {2, 2500},    {30, 80500},  {31, 84500},  {35, 101000},
                  {36, 105000}, {50, 162500}, {51, 167000}, {55, 185500}, {0, 1000}};
     for (const Case& c : cases) EXPECT_EQ(play::targetScore(c.stage), c.target) << "stage " << c.stage;
 }

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Menu.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
 #include "game/support/PlaySceneTest.h"
 #include "play/BoardPropsBar.h"
@@ -15,8 +16,6 @@
 
 using namespace engine;
 
-extern int ipadAdaptation;
-
 namespace {
 
 // Red pair, green pair, and a lone red tile at (4, 0) that a recolour can turn blue without ending
@@ -24,7 +23,7 @@ namespace {
 const PlaySceneTest::Tiles kRow = {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 2}, {{3, 0}, 2}, {{4, 0}, 1}};
 
 class PropsBarTest : public PlaySceneTest {
-protected:
+  protected:
     // Continues a game on kRow and opens the panel with the magic button.
     void openPanel() {
         board_ = continueGame(1, 0, kRow);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "DataManager/DataController.h"
@@ -15,17 +17,23 @@
 #include "board/CoreImage.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/label/Label.h"
+#include "engine/particle/ParticleSystem.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "game/support/TurnFixture.h"
 #include "play/ChessBoard.h"
 #include "play/EffectManager.h"
+#include "play/PlayHooks.h"
 
 using game::testing::Rows;
 
 namespace {
 
 class Turn : public game::testing::TurnTest {
-protected:
+  protected:
     void SetUp() override {
         TurnTest::SetUp();
         engine::UserDefault::getInstance()->setBoolForKey(keys::kSoundSwitch, true);
@@ -132,12 +140,18 @@ TEST_F(Turn, RemovalSettlesThenUnlocks) {
         std::array<const char*, 2> bottomAfter;  // rows 1 and 0 after settling
     };
     const Case cases[] = {
-        {"fall of two rows", {"..........", "..........", "..........", "..........", "..........",
-                              "..........", "..........", "2.........", "1.........", "12........"},
-         0.099 + 0.33, "下落解锁", {"..........", "22........"}},
-        {"column closing by one", {"..........", "..........", "..........", "..........", "..........",
-                                   "..........", "..........", "..........", "12........", "123......."},
-         0.099 + 0.06, "左移解锁", {"2.........", "23........"}},
+        {"fall of two rows",
+         {"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+          "2.........", "1.........", "12........"},
+         0.099 + 0.33,
+         "下落解锁",
+         {"..........", "22........"}},
+        {"column closing by one",
+         {"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+          "..........", "12........", "123......."},
+         0.099 + 0.06,
+         "左移解锁",
+         {"2.........", "23........"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +392,10 @@ TEST_F(Turn, ClearingTheBoardKeepsTheColours) {
     EXPECT_FALSE(cell(0, 0)->getbSelect()) << "no highlight survives into the next deal";
     const auto& played = engine::AudioEngine::getInstance()->playedEffects();
     EXPECT_EQ(std::count(played.begin(), played.end(), "music/xiaochu.mp3"), 2);
+    int bursts = 0;
+    for (engine::Node* child : effects->getChildren())
+        bursts += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
+    EXPECT_EQ(bursts, 30 + 35) << "past the 30th tile only every second one bursts";
 }
 
 TEST_F(Turn, SavedBoardRoundTripsThroughTheStore) {
@@ -414,6 +432,127 @@ TEST_F(Turn, DamagedSavedBoardDealsEmptyCells) {
     const auto rows = shape();
     EXPECT_EQ(rows[9], "12...3....");
     EXPECT_EQ(pictureCount(), 3);
+}
+
+// What the player sees: after a seeded deal every cell's centre shows its tile's colour; after a
+// tap through the touch path the removed cells show the background again.
+TEST_F(Turn, ScreenShowsTheDealtTilesAndTheGapsATapLeaves) {
+    auto renderer = engine::SdlRenderer::createHeadless(640, 960);
+    ASSERT_NE(renderer, nullptr);
+    auto frame = [&] {
+        renderer->beginFrame({0, 0, 0, 255});
+        director()->drawScene(*renderer);
+        renderer->endFrame();
+        return renderer->readPixels();
+    };
+    auto pixelAt = [](const engine::Image& image, engine::Vec2 p) {
+        return image.at(static_cast<int>(p.x), 960 - static_cast<int>(p.y));
+    };
+    auto near = [](engine::Color4B a, engine::Color4B b) {
+        return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+    };
+    // The colour at the centre of each tile's frame in the atlas.
+    std::map<int, engine::Color4B> tileColour;
+    for (int c = 1; c <= 5; ++c) {
+        engine::SpriteFrame* f =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(ChessFather::frameName(c));
+        ASSERT_NE(f, nullptr);
+        const engine::Rect r = f->getRect();
+        tileColour[c] = f->getTexture()->getPixel(static_cast<int>(r.origin.x + r.size.width / 2),
+                                                  static_cast<int>(r.origin.y + r.size.height / 2));
+    }
+    const engine::Image empty = frame();
+
+    setStage(1);
+    core->initStart(1, board->getCurrentTarget(), true);
+    advance(2.2 + 0.5 + 0.75);  // banner, deal, the slowest pop-in
+    const engine::Image dealt = frame();
+    for (int i = 0; i < 100; ++i) {
+        ChessNode* c = cell(i % 10, i / 10);
+        ASSERT_TRUE(board::isTileColor(c->getnColor()));
+        const engine::Color4B seen = pixelAt(dealt, c->getPos());
+        EXPECT_TRUE(near(seen, tileColour[c->getnColor()]))
+            << "cell " << i << " colour " << c->getnColor() << " shows " << int(seen.r) << "," << int(seen.g)
+            << "," << int(seen.b);
+        EXPECT_FALSE(near(seen, pixelAt(empty, c->getPos()))) << i;
+    }
+
+    // A pair in the top row: nothing falls into it and its columns stay occupied. A second pair
+    // keeps the stage going.
+    Rows rows = noGroupsWith({"1,9=4", "9,1=5"});
+    play(rows);
+    ASSERT_TRUE(board->isBoardTouchEnabled());
+    DataController::getInstance()->setTouchMode(false);
+    tap(cell(1, 9)->getPos());
+    advance(3);
+    const engine::Image after = frame();
+    for (GridPoint p : {GridPoint{0, 9}, GridPoint{1, 9}}) {
+        EXPECT_EQ(cell(p.x, p.y)->getnColor(), 0);
+        const engine::Color4B seen = pixelAt(after, cell(p.x, p.y)->getPos());
+        const engine::Color4B background = pixelAt(empty, cell(p.x, p.y)->getPos());
+        EXPECT_TRUE(near(seen, background)) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(near(pixelAt(after, cell(2, 9)->getPos()), tileColour[cell(2, 9)->getnColor()]));
+}
+
+// The target-reached praise shows once per stage, however often the score is found above target.
+TEST_F(Turn, TargetPraiseShowsOncePerStage) {
+    auto targetMarks = [&] {
+        int n = 0;
+        for (engine::Node* child : effects->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            n += sprite && sprite->getTexture() &&
+                 sprite->getTexture()->getPath().find("partid10") != std::string::npos;
+        }
+        return n;
+    };
+    setStage(1);
+    board->setCurrentScore(900);
+    core->initStart(1, board->getCurrentTarget(), true);
+    advance(2.25);
+    lay(noGroupsWith({"0,1=1", "1,0=1", "5,6=1", "7,7=4", "7,8=4"}));
+    advance(0.5);
+    ASSERT_TRUE(board->isBoardTouchEnabled());
+    core->touchPoint({0, 0});  // 45 points: 945, still short
+    advance(1);
+    EXPECT_EQ(core->getStageState(), ChessCore::kStageInPlay);
+    core->touchPoint({5, 5});  // 20 more: 965
+    advance(1);
+    EXPECT_EQ(targetMarks(), 0);
+    board->setCurrentScore(1000);
+    core->touchPoint({7, 7});
+    advance(2);
+    EXPECT_EQ(core->getStageState(), ChessCore::kTargetReached);
+    EXPECT_EQ(targetMarks(), 1);
+    core->checkComplete();
+    core->checkComplete();
+    advance(2);
+    EXPECT_EQ(targetMarks(), 1);
+}
+
+// The lesson of a stage opens after its deal; stage 3's waits for the move check to find a single
+// move left.
+TEST_F(Turn, LessonsOpenAfterTheDealAndOnStageThreesLastMove) {
+    std::vector<int> opened;
+    PlayHooks::get().tutorialCreateController = [&](int stage) { opened.push_back(stage); };
+    for (int stage : {2, 3}) {
+        SCOPED_TRACE(stage);
+        opened.clear();
+        buildPlay(stage);
+        core->initStart(stage, board->getCurrentTarget(), true);
+        advance(2.25);
+        lay(noGroupsWith({"0,1=1", "1,0=1", "5,6=1"}));
+        advance(0.5);
+        ASSERT_TRUE(board->isBoardTouchEnabled());
+        if (stage == 2) {
+            EXPECT_EQ(opened, std::vector<int>{2});
+            continue;
+        }
+        EXPECT_TRUE(opened.empty()) << "two cells with a partner: not yet";
+        core->touchPoint({0, 0});
+        advance(1);
+        EXPECT_EQ(opened, std::vector<int>{3}) << "one pair left";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -15,12 +16,11 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/HostLinks.h"
+#include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 
 namespace fs = std::filesystem;
-
-extern int ipadAdaptation;
 
 void PlaySceneTest::SetUp() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -33,7 +33,8 @@ void PlaySceneTest::SetUp() {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     auto* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({std::string(TILEFALL_BINARY_DIR) + "/assets/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
+    files->setSearchPaths(
+        {std::string(TILEFALL_BINARY_DIR) + "/assets/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
     files->setWritablePath(dir_.string() + "/");
     engine::UserDefault::openAt((dir_ / "store.sqlite").string());
     engine::UserDefault::getInstance()->setBoolForKey("soundswitch", true);
@@ -43,6 +44,7 @@ void PlaySceneTest::SetUp() {
     engine::MessageBox::clearShown();
     engine::AudioEngine::getInstance()->clearPlayedEffects();
     engine::Language::setCurrentCode("en");
+    toolsAN::setPhoneLanguage("en");
     engine::Random::seed(7);
     setCoins(20);
 }

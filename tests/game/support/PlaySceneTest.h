@@ -1,7 +1,7 @@
 #pragma once
 // A headless play scene on real assets and a fresh store: the fixture of the play-scene tests.
 // Each test gets its own store file, a fresh player record with the coins it asks for, no screen
-// hooks, the English language and a fixed seed.
+// hooks, English for both the device and the host, and a fixed seed.
 
 #include <filesystem>
 #include <map>
@@ -18,11 +18,11 @@ class Node;
 }  // namespace engine
 
 class PlaySceneTest : public engine::testing::HeadlessTest {
-public:
+  public:
     // Tiles of a stored board by (column, row); every other cell is empty.
     using Tiles = std::map<std::pair<int, int>, int>;
 
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

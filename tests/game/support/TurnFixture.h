@@ -20,7 +20,7 @@ namespace game::testing {
 using Rows = std::array<const char*, 10>;
 
 class TurnTest : public GameTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
