@@ -51,6 +51,18 @@ SDL_Surface* renderRun(TTF_Font* font, const std::string& utf8) {
     return s;
 }
 
+// Control characters (a Windows line end's '\r', tabs) would draw as boxes; tabs become spaces.
+std::u32string printable(const std::string& utf8) {
+    std::u32string text = decodeUtf8(utf8);
+    std::u32string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c == '\t') c = ' ';
+        if (c >= 0x20 || c == '\n') out.push_back(c);
+    }
+    return out;
+}
+
 float alignOffset(TextHAlignment a, float box, float line) {
     switch (a) {
         case TextHAlignment::Left:
@@ -207,7 +219,7 @@ void Label::layoutTrueType() {
         file = lib.fileForName("");
         main = lib.getFont(file, size);
     }
-    std::u32string text = decodeUtf8(text_);
+    std::u32string text = printable(text_);
     if (!main || text.empty()) {
         setContentSize(dimensions_);
         return;
@@ -311,7 +323,7 @@ void Label::layoutTrueType() {
 }
 
 void Label::layoutBitmap() {
-    std::u32string text = decodeUtf8(text_);
+    std::u32string text = printable(text_);
     if (!bmfont_ || text.empty()) {
         setContentSize(dimensions_);
         return;

@@ -68,6 +68,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) 
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
+    // The CPU fill and erase paths read and write 32-bit pixels with red at bit 16.
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+        log("render: cannot draw into a %s surface", SDL_GetPixelFormatName(format));
+        return nullptr;
+    }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
         log("render: cannot create a software renderer: %s", SDL_GetError());
@@ -101,6 +107,11 @@ SdlRenderer::~SdlRenderer() {
     Texture2D::forgetRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
     if (ownsTarget_) SDL_FreeSurface(target_);
+}
+
+void SdlRenderer::refreshFrameSize() {
+    if (target_) return;
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
 }
 
 void SdlRenderer::beginFrame(Color4B c) {

@@ -33,7 +33,8 @@ class SdlRenderer : public Renderer {
   public:
     // A software renderer over a surface of its own (headless frames).
     static std::unique_ptr<SdlRenderer> createHeadless(int width, int height);
-    // A software renderer over a 32-bit ARGB surface the caller keeps alive (render textures).
+    // A software renderer over a surface the caller keeps alive (render textures); 32-bit ARGB or RGB
+    // only, nullptr for other formats.
     static std::unique_ptr<SdlRenderer> createForSurface(SDL_Surface* surface);
     // The accelerated renderer of a window; falls back to SDL's software one.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
@@ -45,6 +46,8 @@ class SdlRenderer : public Renderer {
     // Design points to frame pixels (y down). Default: one point per pixel, y flipped at frame height.
     void setDesignToFrame(const AffineTransform& t) { designToFrame_ = t; }
     const AffineTransform& getDesignToFrame() const { return designToFrame_; }
+    // Window renderers: picks up a new output size after the window was resized.
+    void refreshFrameSize();
     int getFrameWidth() const { return width_; }
     int getFrameHeight() const { return height_; }
     bool isSoftware() const { return target_ != nullptr; }

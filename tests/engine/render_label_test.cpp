@@ -142,6 +142,10 @@ TEST_F(LabelTest, WrapsAtTheMaximumWidthAndCountsLines) {
 
     label->setString("first\nsecond\n\nfourth");
     EXPECT_EQ(label->getStringNumLines(), 4);
+    // Windows line ends draw no boxes: the same picture as plain newlines.
+    RefPtr<Texture2D> unix = label->getTexture();
+    label->setString("first\r\nsecond\r\n\r\nfourth");
+    EXPECT_TRUE(sameTexture(unix.get(), label->getTexture()));
     label->setString("");
     EXPECT_EQ(label->getStringNumLines(), 0);
     EXPECT_EQ(label->getTexture(), nullptr);

@@ -1,7 +1,10 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/RenderFixtures.h"
@@ -31,10 +34,16 @@ RefPtr<Texture2D> solidTexture(int w, int h, Color4B c) {
     return Texture2D::createWithSurface(testsupport::solidSurface(w, h, c));
 }
 
+// Textures made here are autoreleased; no director drains the pool, so each test does.
+class SdlRendererTest : public ::testing::Test {
+  protected:
+    void TearDown() override { AutoreleasePool::current().clear(); }
+};
+
 }  // namespace
 
 // Blending of one source over one backdrop, through both the fill/copy path and the geometry path.
-TEST(SdlRenderer, BlendFunctionsGiveTheExpectedColours) {
+TEST_F(SdlRendererTest, BlendFunctionsGiveTheExpectedColours) {
     struct Case {
         BlendFunc blend;
         Color4B backdrop, source, expected;
@@ -68,7 +77,7 @@ TEST(SdlRenderer, BlendFunctionsGiveTheExpectedColours) {
 }
 
 // Axis-aligned one-colour quads are copies, and a copy gives exactly the pixels of rasterising.
-TEST(SdlRenderer, PlainCopyPathMatchesGeometryPixelForPixel) {
+TEST_F(SdlRendererTest, PlainCopyPathMatchesGeometryPixelForPixel) {
     SDL_Surface* s = testsupport::solidSurface(16, 8, {255, 0, 0, 255});
     SDL_Rect right{8, 0, 8, 8};
     SDL_FillRect(s, &right, 0x8000ff00);  // right half half-transparent green
@@ -114,7 +123,7 @@ TEST(SdlRenderer, PlainCopyPathMatchesGeometryPixelForPixel) {
 }
 
 // Erasing scales every channel by one minus the eraser's alpha, on the CPU for surfaces.
-TEST(SdlRenderer, EraseCutsHolesByTheErasersAlpha) {
+TEST_F(SdlRendererTest, EraseCutsHolesByTheErasersAlpha) {
     AlphaTarget r(40, 40);
     auto opaque = solidTexture(10, 10, kWhite);
     auto half = solidTexture(10, 10, {255, 255, 255, 128});
@@ -131,7 +140,7 @@ TEST(SdlRenderer, EraseCutsHolesByTheErasersAlpha) {
 }
 
 // A rotated, scaled triangle pair covers exactly where its corners say.
-TEST(SdlRenderer, RotatedQuadCoversItsTransformedArea) {
+TEST_F(SdlRendererTest, RotatedQuadCoversItsTransformedArea) {
     auto r = SdlRenderer::createHeadless(100, 100);
     r->beginFrame({0, 0, 0, 255});
     // 40×10 bar centred on (50, 50), turned by 90 degrees: 10 wide, 40 tall.
@@ -155,7 +164,7 @@ TEST(SdlRenderer, RotatedQuadCoversItsTransformedArea) {
     EXPECT_EQ(r->readPixel(50 + 9, 50 - 9).g, 0);  // the corner of the unturned square
 }
 
-TEST(SdlRenderer, SavesAndReloadsAScreenshot) {
+TEST_F(SdlRendererTest, SavesAndReloadsAScreenshot) {
     auto dir = testsupport::freshTempDir("render");
     auto r = SdlRenderer::createHeadless(8, 8);
     r->beginFrame({10, 200, 30, 255});
@@ -164,32 +173,54 @@ TEST(SdlRenderer, SavesAndReloadsAScreenshot) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getPixel(3, 3), (Color4B{10, 200, 30, 255}));
     EXPECT_FALSE(Texture2D::createWithFile((dir / "missing.png").string()));
+    // JPEG pictures load too (the invitation picture is one).
+    SDL_Surface* s = testsupport::solidSurface(16, 16, {200, 40, 40, 255});
+    ASSERT_EQ(IMG_SaveJPG(s, (dir / "pic.jpg").c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    RefPtr<Texture2D> jpeg = Texture2D::createWithFile((dir / "pic.jpg").string());
+    ASSERT_TRUE(jpeg);
+    EXPECT_COLOR_NEAR(jpeg->getPixel(8, 8), (Color4B{200, 40, 40, 255}), 6);
+    std::ofstream(dir / "bad.png") << "not a picture";
+    EXPECT_FALSE(Texture2D::createWithFile((dir / "bad.png").string()));
+    std::filesystem::remove_all(dir);
 }
 
-// The window path under SDL's offscreen video driver: whatever renderer SDL picks, drawing and
-// read-back go through the same code as on a desktop.
-TEST(SdlRenderer, WindowRendererDrawsAndReadsBack) {
+// Draws a red square through a window renderer and reads it back; "" when every pixel is right.
+static std::string drawIntoWindow() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video: ") + SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
-    if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << SDL_GetError();
-    }
+    if (!window) return std::string("no window: ") + SDL_GetError();
+    std::string error;
     {
         auto r = SdlRenderer::createForWindow(window, false);
-        ASSERT_TRUE(r);
-        EXPECT_FALSE(r->isSoftware());
-        EXPECT_EQ(r->getFrameWidth(), 64);
+        if (!r || r->isSoftware() || r->getFrameWidth() != 64) return "no window renderer";
         r->beginFrame({0, 0, 0, 255});
         auto tex = solidTexture(8, 8, {255, 0, 0, 255});
         Vertex q[4];
         rectQuad(q, Rect(10, 10, 8, 8), kWhite);
         r->drawQuad(tex.get(), q, BlendFunc::Normal);
-        EXPECT_COLOR_NEAR(r->readPixel(14, 48 - 14), (Color4B{255, 0, 0, 255}), 0);
-        EXPECT_COLOR_NEAR(r->readPixel(30, 30), (Color4B{0, 0, 0, 255}), 0);
+        if (!(r->readPixel(14, 48 - 14) == Color4B{255, 0, 0, 255})) error += "square not red; ";
+        if (!(r->readPixel(30, 30) == Color4B{0, 0, 0, 255})) error += "background not black; ";
         r->endFrame();
+        tex.reset();
+        AutoreleasePool::current().clear();
     }
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return error;
+}
+
+// The window path under SDL's offscreen video driver: drawing and read-back go through the same code
+// as on a desktop. It runs in a child process: SDL's video subsystem leaves system-library memory
+// behind that the leak checker would report against this test program.
+TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string error = drawIntoWindow();
+            std::fprintf(stderr, "%s", error.c_str());
+            std::_Exit(error.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
