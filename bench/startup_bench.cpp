@@ -35,11 +35,13 @@ constexpr int kWidth = 640, kHeight = 1136;
 // 0.2 s at 60 frames a second, and the frame that draws the menu.
 constexpr int kFramesToMenu = 13;
 
-fs::path runnerPath() {
+// The build folder this benchmark belongs to.
+fs::path buildDir() {
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "app" / "desktop" / "tilefall";
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
 }
+
+fs::path runnerPath() { return buildDir() / "app" / "desktop" / "tilefall"; }
 
 fs::path freshDataDir(const char* name) {
     fs::path dir =
@@ -79,8 +81,8 @@ void LaunchToMenuInProcess(benchmark::State& state) {
     engine::setLogToStderr(false);
     const fs::path data = freshDataDir("inprocess");
     auto* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({std::string(TILEFALL_SOURCE_DIR) + "/build/dev/assets/",
-                           std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
+    files->setSearchPaths(
+        {(buildDir() / "assets").string() + "/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
     files->setWritablePath(data.string() + "/");
     auto renderer = engine::SdlRenderer::createHeadless(kWidth, kHeight);
     bool sawMenu = true;
