@@ -201,4 +201,22 @@ TEST_F(GameMenuTest, StatusRefreshFollowsTheCommunitySwitchAndTheBalance) {
     EXPECT_EQ(dynamic_cast<engine::Label*>(menu->getChildByTag(GameMenu::kCoinLabelTag))->getString(), "33");
 }
 
+// The gift-pack entry exists (hidden) only until the pack is bought; removeBut() tidies it and an open
+// gift-pack dialog away, and finds nothing once it is gone.
+TEST_F(GameMenuTest, GiftPackEntryOnlyUntilBought) {
+    GameMenu* menu = showMenu();
+    engine::Node* gift = buttonMenu()->getChildByTag(GameMenu::kGiftPackEntryTag);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_FALSE(gift->isVisible());
+    menu->addChild(engine::Node::create(), GameMenu::kGiftPackZ, GameMenu::kGiftPackDialogTag);
+    menu->removeBut();
+    EXPECT_EQ(buttonMenu()->getChildByTag(GameMenu::kGiftPackEntryTag), nullptr);
+    EXPECT_EQ(menu->getChildByTag(GameMenu::kGiftPackDialogTag), nullptr);
+
+    engine::UserDefault::getInstance()->setBoolForKey(keys::kIsBuy, true);
+    menu = showMenu();
+    EXPECT_EQ(buttonMenu()->getChildByTag(GameMenu::kGiftPackEntryTag), nullptr);
+    menu->removeBut();
+}
+
 }  // namespace
