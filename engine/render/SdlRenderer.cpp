@@ -147,6 +147,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     }
     QuadKind kind = tryPlainCopy(texture, vertices, vertexCount, indices, indexCount, blend);
     if (kind == QuadKind::Copied) return;
+    if (target_ && rasterizeQuad(texture, vertices, vertexCount, indices, indexCount, blend)) return;
     if (kind == QuadKind::AxisAligned) {
         // SDL's software geometry turns axis-aligned quads into copies itself and gets quarter-turned
         // texture coordinates wrong; a fan around the centre keeps it rasterising.
@@ -272,6 +273,124 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     ++stats_.copies;
     return QuadKind::Copied;
+}
+
+// Turned or scaled sprites in software frames: one parallelogram of one colour, sampled nearest, is
+// rasterised here; SDL's triangle rasteriser interpolates everything per pixel and is several times
+// slower. A pixel is covered when its centre lies in the quad, edges half-open so neighbours share no
+// pixel.
+bool SdlRenderer::rasterizeQuad(const Texture2D* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount, BlendFunc blend) {
+    if (vertexCount != 4 || indexCount != 6 || blend == BlendFunc::Erase) return false;
+    const Color4B c = vertices[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (!(vertices[i].color == c)) return false;
+    // Two triangles over the diagonal 0-2 or 1-3 of the corners 0-1-2-3 in order round the quad.
+    auto covers = [&](std::initializer_list<int> pattern) {
+        return std::equal(pattern.begin(), pattern.end(), indices);
+    };
+    if (!covers({0, 1, 2, 0, 2, 3}) && !covers({0, 1, 2, 2, 3, 0}) && !covers({0, 1, 3, 1, 2, 3}))
+        return false;
+    auto P = [&](int i) { return Vec2(sdlVertices_[i].position.x, sdlVertices_[i].position.y); };
+    const Vec2 p0 = P(0), e1 = P(1) - p0, e2 = P(3) - p0;
+    const Vec2 uv0 = vertices[0].uv, du = vertices[1].uv - uv0, dv = vertices[3].uv - uv0;
+    auto off = [](Vec2 a, Vec2 b, float eps) {
+        return std::fabs(a.x - b.x) > eps || std::fabs(a.y - b.y) > eps;
+    };
+    if (off(P(2), p0 + e1 + e2, 0.01f) || off(vertices[2].uv, uv0 + du + dv, 1e-4f)) return false;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-3f) return true;  // degenerate: nothing to draw
+    SDL_RenderFlush(renderer_);
+    // (s, t) of a point: its position along e1 and e2.
+    const float sx = e2.y / det, sy = -e2.x / det, tx = -e1.y / det, ty = e1.x / det;
+    const int tw = texture ? texture->getPixelsWide() : 1, th = texture ? texture->getPixelsHigh() : 1;
+    const SDL_Surface* src = texture ? texture->getSurface() : nullptr;
+    // Texels stay inside the rectangle the quad shows, so atlas neighbours never bleed in.
+    auto texelRange = [](float a, float b, int size, int& lo, int& hi) {
+        lo = std::clamp(int(std::floor(std::min(a, b) * size + 1e-3f)), 0, size - 1);
+        hi = std::clamp(int(std::ceil(std::max(a, b) * size - 1e-3f)) - 1, lo, size - 1);
+    };
+    int uLo, uHi, vLo, vHi;
+    texelRange(std::min({uv0.x, vertices[1].uv.x, vertices[2].uv.x, vertices[3].uv.x}),
+               std::max({uv0.x, vertices[1].uv.x, vertices[2].uv.x, vertices[3].uv.x}), tw, uLo, uHi);
+    texelRange(std::min({uv0.y, vertices[1].uv.y, vertices[2].uv.y, vertices[3].uv.y}),
+               std::max({uv0.y, vertices[1].uv.y, vertices[2].uv.y, vertices[3].uv.y}), th, vLo, vHi);
+    float minY = p0.y, maxY = p0.y;
+    for (int i = 1; i < 4; ++i) minY = std::min(minY, P(i).y), maxY = std::max(maxY, P(i).y);
+    const int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(height_, int(std::ceil(maxY)) + 1);
+    const bool hasAlpha = target_->format->Amask != 0;
+    const bool white = c == Color4B(255, 255, 255, 255);
+    auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    for (int y = y0; y < y1; ++y) {
+        const float cy = float(y) + 0.5f - p0.y;
+        // s and t along the row are a + b * cx; keep the x where both lie in [0, 1).
+        float lo = -1e30f, hi = 1e30f;
+        bool empty = false;
+        auto clip = [&](float a, float b) {
+            if (std::fabs(b) < 1e-12f) {
+                if (a < 0 || a >= 1) empty = true;
+                return;
+            }
+            float x0 = (0 - a) / b, x1 = (1 - a) / b;
+            if (x0 > x1) std::swap(x0, x1);
+            lo = std::max(lo, x0), hi = std::min(hi, x1);
+        };
+        clip(sy * cy, sx);
+        clip(ty * cy, tx);
+        if (empty || lo >= hi) continue;
+        int xa = std::max(0, int(std::ceil(p0.x + lo - 0.5f))),
+            xb = std::min(width_, int(std::ceil(p0.x + hi - 0.5f)));
+        if (xa >= xb) continue;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+        // Texel coordinates step linearly along the row: 16.16 fixed point from the span's first pixel.
+        const float cx0 = float(xa) + 0.5f - p0.x;
+        const float s0 = sx * cx0 + sy * cy, t0 = tx * cx0 + ty * cy;
+        int32_t U = int32_t(std::floor((uv0.x + du.x * s0 + dv.x * t0) * float(tw) * 65536.0f));
+        int32_t V = int32_t(std::floor((uv0.y + du.y * s0 + dv.y * t0) * float(th) * 65536.0f));
+        const int32_t dU = int32_t((du.x * sx + dv.x * tx) * float(tw) * 65536.0f);
+        const int32_t dV = int32_t((du.y * sx + dv.y * tx) * float(th) * 65536.0f);
+        for (int x = xa; x < xb; ++x, U += dU, V += dV) {
+            uint32_t texel = 0xffffffffu;
+            if (src) {
+                const int u = std::clamp(U >> 16, uLo, uHi), v = std::clamp(V >> 16, vLo, vHi);
+                texel = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                          v * src->pitch)[u];
+            }
+            uint32_t a = texel >> 24, rgb = texel & 0xffffffu;
+            if (!white) {
+                a = round255(a * c.a);
+                rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) |
+                      (round255(((rgb >> 8) & 0xff) * c.g) << 8) | round255((rgb & 0xff) * c.b);
+            }
+            if (blend == BlendFunc::Opaque) {
+                row[x] = ((hasAlpha ? a : 0xffu) << 24) | rgb;
+                continue;
+            }
+            if (a == 0) continue;
+            const uint32_t d = row[x];
+            if (blend == BlendFunc::Additive) {
+                const uint32_t r2 = std::min(255u, ((d >> 16) & 0xff) + round255(((rgb >> 16) & 0xff) * a));
+                const uint32_t g2 = std::min(255u, ((d >> 8) & 0xff) + round255(((rgb >> 8) & 0xff) * a));
+                const uint32_t b2 = std::min(255u, (d & 0xff) + round255((rgb & 0xff) * a));
+                row[x] = (d & 0xff000000u) | (hasAlpha ? 0 : 0xff000000u) | (r2 << 16) | (g2 << 8) | b2;
+                continue;
+            }
+            if (a == 255) {
+                row[x] = 0xff000000u | rgb;
+                continue;
+            }
+            // Red and blue share a word, green has its own: s * a + d * (255 - a) fits 16 bits a lane.
+            const uint32_t inv = 255 - a;
+            uint32_t rb = (rgb & 0xff00ffu) * a + (d & 0xff00ffu) * inv + 0x800080u;
+            uint32_t g = (rgb & 0x00ff00u) * a + (d & 0x00ff00u) * inv + 0x8000u;
+            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+            g = ((g + ((g >> 8) & 0xffff00u)) >> 8) & 0x00ff00u;
+            const uint32_t outA = hasAlpha ? a + round255((d >> 24) * inv) : 0xffu;
+            row[x] = (outA << 24) | rb | g;
+        }
+    }
+    ++stats_.geometry;
+    return true;
 }
 
 // Flat fills (dialog backdrops, the tutorial veil) are most of a software frame's blending; a plain

@@ -86,6 +86,8 @@ class SdlRenderer : public Renderer {
     enum class QuadKind { Copied, AxisAligned, Other };
     QuadKind tryPlainCopy(const Texture2D* texture, const Vertex* vertices, int vertexCount,
                           const int* indices, int indexCount, BlendFunc blend);
+    bool rasterizeQuad(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendFunc blend);
     void fillOnSurface(const SDL_FRect& rect, Color4B color, BlendFunc blend);
     void eraseOnSurface(const Texture2D* texture, const int* indices, int indexCount);
     SDL_Surface* captureSurface();

@@ -27,8 +27,12 @@ class SdlRenderer;
 
 class RenderTexture : public Node {
   public:
+    // The one pixel format render textures have.
+    enum class PixelFormat { RGBA8888 };
+
     // Size in points (one pixel each), 32-bit RGBA, initially transparent. nullptr for an empty size.
     static RenderTexture* create(int width, int height);
+    static RenderTexture* create(int width, int height, PixelFormat) { return create(width, height); }
     bool initWithSize(int width, int height);
     ~RenderTexture() override;
 

@@ -51,7 +51,7 @@ struct Probe : Node {
 };
 
 class NodeTest : public engine::testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         Probe::journal = &journal;

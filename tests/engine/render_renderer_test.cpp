@@ -122,6 +122,41 @@ TEST_F(SdlRendererTest, PlainCopyPathMatchesGeometryPixelForPixel) {
     }
 }
 
+// Turned, scaled, tinted quads drawn by our rasteriser agree with SDL's triangle rasteriser up to the
+// pixels along the edges, in coverage and in which texel lands where.
+TEST_F(SdlRendererTest, QuadRasteriserAgreesWithSdlGeometry) {
+    SDL_Surface* s = testsupport::solidSurface(16, 16, {255, 0, 0, 255});
+    SDL_Rect quads[3] = {{8, 0, 8, 8}, {0, 8, 8, 8}, {8, 8, 8, 8}};
+    const Uint32 colours[3] = {0xff00ff00, 0xff0000ff, 0x80ffffff};
+    for (int i = 0; i < 3; ++i) SDL_FillRect(s, &quads[i], colours[i]);
+    RefPtr<Texture2D> tex = Texture2D::createWithSurface(s);
+    for (BlendFunc blend : {BlendFunc::Normal, BlendFunc::Additive}) {
+        auto ours = SdlRenderer::createHeadless(120, 120), sdl = SdlRenderer::createHeadless(120, 120);
+        Vertex q[4];
+        rectQuad(q, Rect(-16, -16, 32, 32), {255, 200, 100, 230});
+        const float c = std::cos(0.5f) * 1.7f, sn = std::sin(0.5f) * 1.7f;
+        for (auto& v : q)
+            v.position =
+                Vec2(60 + c * v.position.x - sn * v.position.y, 60 + sn * v.position.x + c * v.position.y);
+        for (auto* r : {ours.get(), sdl.get()}) r->beginFrame({20, 20, 60, 255});
+        ours->drawQuad(tex.get(), q, blend);
+        Vertex six[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+        int idx[6] = {0, 1, 2, 3, 4, 5};
+        sdl->drawTriangles(tex.get(), six, 6, idx, 6, blend);
+        Image a = ours->readPixels(), b = sdl->readPixels();
+        int coveredA = 0, coveredB = 0, differing = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            coveredA += !(a.pixels[i] == Color4B{20, 20, 60, 255});
+            coveredB += !(b.pixels[i] == Color4B{20, 20, 60, 255});
+            differing += !testsupport::closeTo(a.pixels[i], b.pixels[i], 3);
+        }
+        SCOPED_TRACE(int(blend));
+        EXPECT_NEAR(coveredA, 54.4 * 54.4, 40);  // 32 * 1.7 on each side
+        EXPECT_NEAR(coveredA, coveredB, 150);    // SDL leaves out about a pixel along each edge
+        EXPECT_LT(differing, 4 * 55 * 2);        // about two pixels along each edge and texel seam
+    }
+}
+
 // Erasing scales every channel by one minus the eraser's alpha, on the CPU for surfaces.
 TEST_F(SdlRendererTest, EraseCutsHolesByTheErasersAlpha) {
     AlphaTarget r(40, 40);
