@@ -46,11 +46,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     // The runner has opened the drawing surface ("My Game" on the phone) before it calls us.
 
-    const bool onlineServices = static_cast<bool>(HostLinks::get().startOnlineServices);
+    // Also learns the host's language, so texts are in the player's language from the first screen on.
     tools::Init();
-    // The cross-promotion client asks the host for its language when it starts; without it we ask, so
-    // the texts are in the player's language from the first screen on.
-    if (!onlineServices) tools::getLanguage();
 
     DesignResolution design = designResolutionFor(director->getFrameSize());
     director->setDesignResolutionSize(design.size.width, design.size.height,
