@@ -1,0 +1,26 @@
+#include "screens/DialogHooks.h"
+
+#include "engine/scene/Node.h"
+#include "screens/GameLogic.h"
+#include "screens/GameSelectLevel.h"
+#include "screens/ScreenHooks.h"
+
+namespace screens {
+
+void installDialogHooks() {
+    ScreenHooks& hooks = ScreenHooks::get();
+    hooks.openDaily = [](engine::Node* parent, int z, double dayStart, int day) {
+        GameLogic* dialog = GameLogic::create(day);
+        if (!dialog) return;
+        parent->addChild(dialog, z);
+        dialog->setDate(dayStart, day);
+    };
+    hooks.openStageSelect = [](engine::Node* parent, int z, int bestStage) {
+        GameSelectLevel* select = GameSelectLevel::create();
+        if (!select) return;
+        parent->addChild(select, z);
+        select->initList(bestStage);
+    };
+}
+
+}  // namespace screens

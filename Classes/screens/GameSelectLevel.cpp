@@ -1,0 +1,204 @@
+#include "screens/GameSelectLevel.h"
+
+#include <cstdio>
+
+#include "APLib/APLabel.h"
+#include "APLib/GameBase.h"
+#include "APLib/Layout.h"
+#include "DataManager/DataController.h"
+#include "DataManager/StoredKeys.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/label/Label.h"
+#include "engine/platform/Language.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MessageBox.h"
+#include "platform/tools.h"
+#include "play/ChessBoard.h"
+#include "screens/DialogText.h"
+#include "screens/DialogTouch.h"
+#include "screens/GameSelectDes.h"
+
+using engine::Director;
+using engine::Label;
+using engine::Size;
+using engine::Sprite;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kListBottom = 40;
+constexpr float kHintWrapMargin = 30;
+
+Label* rowLabel(const std::string& text, bool chinese) {
+    return GameLabel::create(1, text, "font/wenzi", chinese ? 0.55f : 0.4f);
+}
+
+void place(engine::Node* parent, engine::Node* child, float fx, float fy) {
+    if (!parent || !child) return;
+    Size size = parent->getContentSize();
+    child->setPosition(size.width * fx, size.height * fy);
+    parent->addChild(child);
+}
+
+}  // namespace
+
+GameSelectLevel* GameSelectLevel::create() { return engine::createWithInit<GameSelectLevel>(); }
+
+bool GameSelectLevel::init() {
+    Director* director = Director::getInstance();
+    const Size size = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), size.width, size.height)) return false;
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(Vec2(0, 0));
+    addChild(menu, 1, kMenuTag);
+
+    if (Sprite* background = Sprite::create("play/backgroud_ipad.png")) {
+        background->setAnchorPoint(Vec2(0.5f, 0));
+        background->setPosition(origin.x + size.width / 2, origin.y);
+        addChild(background, -1);
+    }
+    Sprite* panel = Sprite::create("shopboy/shop_11.png");
+    if (!panel) return false;
+    panel->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
+    addChild(panel);
+    const Size panelSize = panel->getContentSize();
+
+    const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
+    float titleHeight = 0;
+    if (Sprite* title =
+            Sprite::create(chinese ? "menu/spr_game_select-cn.png" : "menu/spr_game_select-en.png")) {
+        // On the panel, which is centred on screens of any width, so the title needs no margin of its own.
+        title->setPosition(panelSize.width / 2, panelSize.height);
+        panel->addChild(title, 2);
+        titleHeight = title->getContentSize().height;
+    }
+
+    close_ = engine::Button::create("shopboy/backtomenu.png");
+    if (!close_) return false;
+    close_->setAnchorPoint(Vec2(1, 1));
+    close_->setPosition(Vec2(panelSize.width, panelSize.height));
+    close_->addClickEventListener([this](engine::Ref* sender) { _close(sender); });
+    panel->addChild(close_, 99);
+
+    list_ = engine::ListView::create();
+    list_->setBounceEnabled(true);
+    list_->setContentSize(Size(panelSize.width, panelSize.height - 0.6f * titleHeight));
+    list_->setAnchorPoint(Vec2(0, 0));
+    list_->setPosition(0, kListBottom);
+    panel->addChild(list_, 1, kListTag);
+
+    des_ = engine::Button::create("menu/btn_gamedes.png");
+    if (des_) {
+        des_->setPosition(APCCPointMake(0.1f, 0.95f));
+        des_->addClickEventListener([this](engine::Ref* sender) { _openDesLayer(sender); });
+        addChild(des_, 2);
+    }
+
+    if (Label* hint = APLabel::create(1, "font/Marker Felt", GameBase::getCString("SelectDes"), 35, true)) {
+        float scale = hint->getScaleX() > 0 ? hint->getScaleX() : 1;
+        hint->setMaxLineWidth((size.width - kHintWrapMargin) / scale);
+        hint->setAlignment(engine::TextHAlignment::Center);
+        hint->setPosition(APCCPointMake(0.5f, 0.06f));
+        addChild(hint, 2);
+    }
+    return true;
+}
+
+void GameSelectLevel::initList(int bestStage) {
+    if (bestStage <= 1) _openDesLayer(nullptr);
+    const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
+    for (int stage = 2; stage <= bestStage; ++stage) {
+        if (engine::Node* row = makeRow(stage, chinese)) list_->pushBackCustomItem(row);
+    }
+}
+
+engine::Node* GameSelectLevel::makeRow(int stage, bool chinese) {
+    Sprite* frame = Sprite::create("menu/spr_select_frame.png");
+    if (!frame) return nullptr;
+    const Size frameSize = frame->getContentSize();
+
+    place(frame, rowLabel(DialogText::withNumber("OpenStage", stage), chinese), 0.1f, 0.5f);
+    place(frame, rowLabel(GameBase::getCString("BestScore"), chinese), 0.31f, 0.7f);
+    if (Sprite* box = Sprite::create("menu/spr_select_input.png")) {
+        place(frame, box, 0.6f, 0.7f);
+        char key[48];
+        std::snprintf(key, sizeof key, keys::kStageHighestFormat, stage);
+        int best = engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
+        if (Label* score = rowLabel(std::to_string(best), chinese)) {
+            score->setColor(engine::Color3B(255, 253, 90));
+            place(box, score, 0.5f, 0.5f);
+        }
+    }
+    place(frame, rowLabel(DialogText::withNumber("Challenge", stage), chinese), 0.45f, 0.3f);
+
+    if (engine::Button* go = engine::Button::create("menu/btn_select_sure.png")) {
+        go->addClickEventListener([this](engine::Ref* sender) { _sureHander(sender); });
+        place(frame, go, 0.88f, 0.5f);
+        go->setTag(kGoTagBase + stage);
+        place(go, rowLabel(GameBase::getCString("GoinGame"), chinese), 0.5f, 0.5f);
+    }
+
+    engine::Node* item = engine::Node::create();
+    item->setContentSize(Size(Director::getInstance()->getVisibleSize().width, frameSize.height + 10));
+    place(item, frame, 0.5f, 0.5f);
+    return item;
+}
+
+engine::Button* GameSelectLevel::getGoButton(int stage) const {
+    if (!list_) return nullptr;
+    for (engine::Node* item : list_->getItems()) {
+        for (engine::Node* frame : item->getChildren()) {
+            if (auto* go = dynamic_cast<engine::Button*>(frame->getChildByTag(kGoTagBase + stage))) return go;
+        }
+    }
+    return nullptr;
+}
+
+void GameSelectLevel::onEnter() {
+    engine::LayerColor::onEnter();
+    touch_ = DialogTouch::claim(this, "GameSelectLevel touch layer ");
+}
+
+void GameSelectLevel::onExit() {
+    DialogTouch::release(touch_);
+    engine::LayerColor::onExit();
+}
+
+void GameSelectLevel::_sureHander(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || starting_) return;
+    const int stage = button->getTag() - kGoTagBase;
+    engine::log("pSender tag is %d", stage);
+    DataController* record = DataController::getInstance();
+    if (record->getCoinsNum() < stage) {
+        engine::MessageBox::show("您的金币不足，请到商店购买", "金币不足");
+        return;
+    }
+    starting_ = true;
+    record->setCoinsNum(record->getCoinsNum() - stage);
+    Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFade, ChessBoard::createScene(stage)));
+    tools::uMengUseProps("选择关卡", 1, stage);
+}
+
+void GameSelectLevel::_close(engine::Ref*) {
+    engine::RefPtr<GameSelectLevel> keepAlive(this);
+    removeAllChildren();
+    list_ = nullptr;
+    close_ = nullptr;
+    des_ = nullptr;
+    removeFromParentAndCleanup(true);
+}
+
+void GameSelectLevel::_openDesLayer(engine::Ref*) {
+    if (GameSelectDes* des = GameSelectDes::create()) addChild(des, GameSelectDes::kZOrder);
+}
