@@ -10,6 +10,7 @@
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
+#include "screens/DialogHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/ScreenHooks.h"
 
@@ -59,6 +60,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     DataController::getInstance();
     screens::installPlayHooks();
+    screens::installDialogHooks();
 
     toolsAN::showBigPic();
 

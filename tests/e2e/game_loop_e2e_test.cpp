@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +123,11 @@ class GameLoopE2E : public ::testing::Test {
     }
 
     RunResult run(const std::string& script, int seed, const std::string& data) const {
+        // The daily reward counts as claimed today, so its dialog does not cover the menu's buttons.
+        fs::create_directories(data);
+        withStore(data, [](engine::UserDefault& store) {
+            store.setDoubleForKey("datetime", static_cast<double>(std::time(nullptr)));
+        });
         std::ofstream(dir / "script.txt") << script;
         fs::path out = dir / "output.txt";
         std::string cmd = "cd '" + dir.string() + "' && '" + TILEFALL_RUNNER +

@@ -3,13 +3,18 @@
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "game/support/GameTest.h"
+#include "game/support/ScreenTest.h"
+#include "screens/DialogHooks.h"
 #include "screens/GameLogic.h"
+#include "screens/GameLogo.h"
+#include "screens/GameMenu.h"
 
 using namespace engine;
 
@@ -95,6 +100,94 @@ TEST_F(GameLogicTest, TouchesOutsideTheButtonReachNothingBeneathAndStoreNothing)
     advance(2);
     EXPECT_EQ(beneath, 0);
     EXPECT_TRUE(isOpen());
+    EXPECT_FALSE(UserDefault::getInstance()->hasKey(keys::kDateTime));
+}
+
+// The menu's day check and the dialog together, over days with the clock fixed.
+class DailyFromMenuTest : public screens::testing::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        screens::installDialogHooks();
+        GameLogo::initData();
+    }
+    void TearDown() override {
+        Clock::setFixed(std::nullopt);
+        ScreenTest::TearDown();
+    }
+    // Enters the menu at `time` (local hour `hour`) and answers the daily dialog there, if any.
+    GameLogic* enterMenu(int64_t time, int hour) {
+        Clock::setFixed(time, hour);
+        runScene(GameMenu::scene());
+        GameLogic* dialog = childOfType<GameLogic>(GameMenu::getInstance());
+        if (dialog) {
+            EXPECT_EQ(dialog->getLocalZOrder(), GameMenu::kDailyZ);
+        }
+        return dialog;
+    }
+    int ticks(GameLogic* dialog) const {
+        int n = 0;
+        for (int day = 1; day <= GameLogic::kDays; ++day)
+            n += dialog->getChildByTag(GameLogic::kTickTagBase + day) != nullptr;
+        return n;
+    }
+    void claim(GameLogic* dialog) {
+        tapNode(dialog->getClaimButton());
+        advance(1.8);
+    }
+};
+
+TEST_F(DailyFromMenuTest, StreakGrowsDayByDayStaysAtSevenAndBreaksAfterAMissedDay) {
+    constexpr int64_t kDay = 86400;
+    // 15:30:20 local time; the stamp stored keeps the minutes and seconds: 00:30:20.
+    const int64_t first = 1'700'000'000;
+    const int64_t firstStamp = first - 15 * 3600;
+    int coins = DataController::getInstance()->getCoinsNum();
+
+    GameLogic* dialog = enterMenu(first, 15);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getDay(), 1);
+    EXPECT_EQ(ticks(dialog), 0);
+    claim(dialog);
+    EXPECT_EQ(DataController::getInstance()->getCoinsNum(), coins += 1);
+    EXPECT_EQ(UserDefault::getInstance()->getDoubleForKey(keys::kDateTime, 0),
+              static_cast<double>(firstStamp));
+    EXPECT_EQ(childOfType<GameLogic>(GameMenu::getInstance()), nullptr);
+
+    // Same day, and the next day before 00:30:20: nothing.
+    EXPECT_EQ(enterMenu(first + 3600, 16), nullptr);
+    EXPECT_EQ(enterMenu(firstStamp + kDay, 0), nullptr);
+
+    // Every day after 00:30:20 the streak grows, and stays at day 7 from then on.
+    const int expected[] = {2, 3, 4, 5, 6, 7, 7, 7};
+    const int reward[] = {2, 4, 7, 8, 9, 10, 10, 10};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(expected[i]);
+        // 01:30:20 each day: the stamp stays at 00:30:20.
+        dialog = enterMenu(firstStamp + (i + 1) * kDay + 3600, 1);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getDay(), expected[i]);
+        EXPECT_EQ(ticks(dialog), expected[i] - 1);
+        claim(dialog);
+        EXPECT_EQ(DataController::getInstance()->getCoinsNum(), coins += reward[i]);
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(keys::kNumOfTimes, 0), expected[i]);
+    }
+
+    // The stamp more than two days old: back to day 1 with no ticks.
+    const int64_t lastStamp =
+        static_cast<int64_t>(UserDefault::getInstance()->getDoubleForKey(keys::kDateTime, 0));
+    dialog = enterMenu(lastStamp + 2 * kDay + 1, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getDay(), 1);
+    EXPECT_EQ(ticks(dialog), 0);
+    claim(dialog);
+    EXPECT_EQ(DataController::getInstance()->getCoinsNum(), coins += 1);
+}
+
+TEST_F(DailyFromMenuTest, AnUnclaimedRewardComesBackAtTheNextEntry) {
+    const int64_t now = 1'700'000'000;
+    ASSERT_NE(enterMenu(now, 10), nullptr);
+    EXPECT_NE(enterMenu(now + 60, 10), nullptr);
     EXPECT_FALSE(UserDefault::getInstance()->hasKey(keys::kDateTime));
 }
 
