@@ -1,6 +1,5 @@
 #pragma once
-// The one place the runner learns which application it runs: the engine's demo until the game's
-// application object takes over.
+// The one place the runner learns which application it runs: the game's application object.
 
 #include <memory>
 
