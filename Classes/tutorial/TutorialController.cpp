@@ -46,6 +46,8 @@ constexpr float kHandScale = 0.7f;
 constexpr const char* kEffectName = "XX";
 constexpr const char* kEffectFile = "particle/XX/XX.ExportJson";
 constexpr const char* kNextFont = "font/en.fnt";
+// "Next" buttons come in their Chinese picture only; the suffix is not a file of its own.
+constexpr const char* kNextPictureSuffix = "_cn";
 constexpr float kSwipeThreshold = 10;
 
 Size screenSize() { return Director::getInstance()->getWinSize(); }
@@ -134,7 +136,7 @@ void TutorialController::setImageShow(const std::string& /*picture*/, Vec2 posit
 
 void TutorialController::setMenuItem(const std::string& picture, Vec2 position, MenuItem::Callback callback,
                                      int tag) {
-    const std::string file = picture + "_cn.png";
+    const std::string file = picture + kNextPictureSuffix + ".png";
     MenuItemImage* item = MenuItemImage::create(file, file, std::move(callback));
     if (!item) return;
     const Size screen = screenSize();
