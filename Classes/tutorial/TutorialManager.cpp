@@ -20,8 +20,8 @@ constexpr float kHoldX = 0.25f;
 
 }  // namespace
 
-// An invisible child of the play layer that outlives nothing: when the layer goes, it goes, and the
-// manager stops pointing at the layer and its overlay.
+// An invisible child of the play layer. It dies with the layer, and then the manager stops pointing at
+// the layer and at the overlay that was on it.
 class TutorialManager::LayerWatch : public engine::Node {
   public:
     ~LayerWatch() override {
