@@ -223,8 +223,11 @@ void ChessCore::initData(bool fresh) {
 void ChessCore::initFinish() {
     checkComplete();
     moveDownStep();
-    // The stage-3 lesson opens later, from the move check, when only one move is left.
     const int stage = getCurrentStage();
+    const PlayHooks& hooks = PlayHooks::get();
+    if (hooks.tutorialInitWithLayer) hooks.tutorialInitWithLayer(stage);
+    if (hooks.tutorialSetLayer) hooks.tutorialSetLayer(playScene());
+    // The stage-3 lesson opens later, from the move check, when only one move is left.
     if (stage != 3) createTutorialController(stage);
 }
 

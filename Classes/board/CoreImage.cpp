@@ -13,7 +13,7 @@
 namespace {
 
 // Pop-in.
-constexpr float kPopStartScale = 0.3f;
+constexpr float kPopInFromScale = 0.3f;
 constexpr int kPopDelaySteps = 5;
 constexpr float kPopDelayStep = 0.1f;
 constexpr float kPopFadeIn = 0.05f;
@@ -70,7 +70,7 @@ float CoreImage::removeDelay(int i) {
 void CoreImage::InitAction(ChessFather* picture) {
     if (picture == nullptr) return;
     picture->setOpacity(0);
-    picture->setScale(kPopStartScale);
+    picture->setScale(kPopInFromScale);
     const float wait = static_cast<float>(Random::next() % kPopDelaySteps) * kPopDelayStep;
     picture->runAction(Sequence::create(DelayTime::create(wait), FadeIn::create(kPopFadeIn),
                                         ScaleTo::create(kPopGrowTime, kPopGrowScale),

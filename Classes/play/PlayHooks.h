@@ -22,7 +22,11 @@ struct PlayHooks {
     // The main menu scene that saveExit fades to.
     std::function<engine::Scene*()> createMenuScene;
 
-    // Tutorial: create(stage) starts a lesson step, createController(stage) opens its controller.
+    // Tutorial: initWithLayer(stage) loads a stage's lesson when its board is dealt, setLayer(board)
+    // names the layer that shows it; create(stage) starts a lesson step, createController(stage) opens
+    // its controller.
+    std::function<void(int stage)> tutorialInitWithLayer;
+    std::function<void(engine::Node* board)> tutorialSetLayer;
     std::function<void(int stage)> tutorialCreate;
     std::function<void(int stage)> tutorialCreateController;
 

@@ -6,13 +6,17 @@
 #include <optional>
 #include <string>
 
+#include <SDL.h>
+
 #include "AppDelegate.h"
 #include "ApplicationFactory.h"
+#include "QuitConfirm.h"
 #include "desktop/DesktopHost.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/HostChannel.h"
@@ -20,7 +24,7 @@
 namespace {
 
 // Host alerts (the touch-mode switch of the pause dialog, the rating reward) appear as in-game
-// message boxes, checked once a frame.
+// message boxes, and the exit dialog as a quit confirmation; both are checked once a frame.
 class DesktopGame : public AppDelegate {
   public:
     DesktopGame() {
@@ -42,12 +46,33 @@ class DesktopGame : public AppDelegate {
         engine::Director::getInstance()->getScheduler()->schedule(
             [this](float) {
                 for (const std::string& text : host_->takeAlerts()) engine::MessageBox::show(text, "");
+                if (host_->quitConfirmationPending() && !confirmShown_) showQuitConfirm();
             },
             alertPump_.get(), 0, engine::Scheduler::kRepeatForever, 0, false, "desktop.alerts");
         return true;
     }
 
   private:
+    void showQuitConfirm() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        QuitConfirm* confirm = scene ? QuitConfirm::create([this](bool quit) {
+            confirmShown_ = false;
+            host_->answerQuitConfirmation(quit);
+            if (quit) {
+                // The window loop's own quit path: the game goes to the background and saves first.
+                SDL_Event event{};
+                event.type = SDL_QUIT;
+                SDL_PushEvent(&event);
+            }
+        })
+                                     : nullptr;
+        if (!confirm) return;
+        scene->addChild(confirm, kQuitConfirmZ);
+        confirmShown_ = true;
+    }
+
+    static constexpr int kQuitConfirmZ = 10000;
+    bool confirmShown_ = false;
     std::shared_ptr<DesktopHost> host_;
     engine::RefPtr<engine::Node> alertPump_;  // the timer's target, outside any scene
 };
