@@ -1,8 +1,12 @@
 #include "screens/DialogHooks.h"
 
 #include "engine/scene/Node.h"
+#include "platform/HostLinks.h"
+#include "play/PlayHooks.h"
 #include "screens/GameLogic.h"
+#include "screens/GameRecharge.h"
 #include "screens/GameSelectLevel.h"
+#include "screens/GameShopBoy.h"
 #include "screens/ScreenHooks.h"
 
 namespace screens {
@@ -21,6 +25,11 @@ void installDialogHooks() {
         parent->addChild(select, z);
         select->initList(bestStage);
     };
+    hooks.openGiftPack = [](engine::Node* parent, int z, int tag) {
+        if (GameRecharge* gift = GameRecharge::create()) parent->addChild(gift, z, tag);
+    };
+    PlayHooks::get().openShop = [] { GameShopBoy::show(); };
+    HostLinks::get().creditPendingPurchase = [] { GameShopBoy::buySu(); };
 }
 
 }  // namespace screens
