@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "platform/HostLinks.h"
 #include "play/PlayHooks.h"
+#include "screens/GameExchange.h"
 #include "screens/GameLogic.h"
 #include "screens/GameRecharge.h"
 #include "screens/GameSelectLevel.h"
@@ -27,6 +28,9 @@ void installDialogHooks() {
     };
     hooks.openGiftPack = [](engine::Node* parent, int z, int tag) {
         if (GameRecharge* gift = GameRecharge::create()) parent->addChild(gift, z, tag);
+    };
+    hooks.openExchange = [](engine::Node* parent, int z) {
+        if (GameExchange* exchange = GameExchange::create()) parent->addChild(exchange, z);
     };
     PlayHooks::get().openShop = [] { GameShopBoy::show(); };
     HostLinks::get().creditPendingPurchase = [] { GameShopBoy::buySu(); };

@@ -1,0 +1,19 @@
+#include "screens/DialogButton.h"
+
+#include "APLib/APLabel.h"
+#include "engine/label/Label.h"
+#include "engine/ui/Button.h"
+
+engine::Button* DialogButton::create(const std::string& normal, const std::string& pressed,
+                                     const std::string& caption, float captionSize,
+                                     std::function<void(engine::Ref*)> onClick) {
+    engine::Button* button = engine::Button::create(normal, pressed);
+    if (!button) return nullptr;
+    if (onClick) button->addClickEventListener(std::move(onClick));
+    if (engine::Label* label = GameLabel::create(1, caption, "font/wenzi", captionSize)) {
+        engine::Size size = button->getContentSize();
+        label->setPosition(size.width * 0.5f, size.height * 0.55f);
+        button->addChild(label, 1, kCaptionTag);
+    }
+    return button;
+}

@@ -1,0 +1,205 @@
+#include "screens/GameExchange.h"
+
+#include <algorithm>
+
+#include "APLib/APLabel.h"
+#include "APLib/GameBase.h"
+#include "DataManager/CDateManager.h"
+#include "DataManager/DataController.h"
+#include "DataManager/StoredKeys.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/label/Label.h"
+#include "engine/platform/Language.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Scale9Sprite.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/TextField.h"
+#include "platform/tools.h"
+#include "screens/DialogButton.h"
+#include "screens/DialogTouch.h"
+#include "screens/GameAttent.h"
+#include "screens/ToolsTip.h"
+
+using engine::Director;
+using engine::Size;
+using engine::Sprite;
+using engine::Vec2;
+
+namespace {
+
+constexpr engine::Color4B kWhite(255, 255, 255, 255);
+
+void scaleCaption(engine::Button* button, float scale) {
+    if (engine::Node* caption = button ? button->getChildByTag(DialogButton::kCaptionTag) : nullptr)
+        caption->setScale(scale);
+}
+
+}  // namespace
+
+int GameExchange::weekNumber(int64_t time) {
+    return static_cast<int>(std::max<int64_t>(0, (time - kFirstWeek) / kWeek));
+}
+
+GameExchange* GameExchange::create() { return engine::createWithInit<GameExchange>(); }
+
+bool GameExchange::init() {
+    Director* director = Director::getInstance();
+    const Size size = director->getVisibleSize();
+    const Vec2 origin = director->getVisibleOrigin();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0), size.width, size.height)) return false;
+    const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
+    auto at = [&](float fx, float fy) {
+        return Vec2(origin.x + size.width * fx, origin.y + size.height * fy);
+    };
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(Vec2(0, 0));
+    addChild(menu, 1, kMenuTag);
+
+    if (Sprite* background = Sprite::create("play/backgroud_ipad.png")) {
+        background->setAnchorPoint(Vec2(0.5f, 0));
+        background->setPosition(origin.x + size.width / 2, origin.y);
+        addChild(background, -1);
+    }
+    Sprite* panel = Sprite::create("shopboy/shop_11.png");
+    if (!panel) return false;
+    panel->setPosition(at(0.5f, 0.5f));
+    addChild(panel);
+    const Size panelSize = panel->getContentSize();
+    if (Sprite* title = Sprite::create(chinese ? "menu/spr_exchange-cn.png" : "menu/spr_exchange-en.png")) {
+        title->setAnchorPoint(Vec2(0.5f, 0.7f));
+        title->setPosition(panelSize.width / 2, panelSize.height);
+        panel->addChild(title, 2);
+    }
+
+    close_ = engine::Button::create("shopboy/backtomenu.png");
+    close_->setAnchorPoint(Vec2(1, 1));
+    close_->setPosition(Vec2(panelSize.width, panelSize.height));
+    close_->addClickEventListener([this](engine::Ref* sender) { _close(sender); });
+    panel->addChild(close_, 99);
+
+    const float tabCaption = chinese ? 40 : 25;
+    engine::Button* weekly =
+        DialogButton::create("menu/btn_gift_0.png", "menu/btn_gift_1.png",
+                             GameBase::getCString("menu_week_gift"), tabCaption, nullptr);
+    weekly->setPosition(at(0.28f, 0.75f));
+    addChild(weekly, 2);
+    engine::Button* other = DialogButton::create("menu/btn_gift_0.png", "menu/btn_gift_1.png",
+                                                 GameBase::getCString("menu_exchange"), tabCaption,
+                                                 [this](engine::Ref* sender) { _KTExchange(sender); });
+    other->setPosition(at(0.72f, 0.75f));
+    addChild(other, 2);
+
+    const Vec2 invite(origin.x + size.width / 2 - 130, origin.y + size.height * 0.55f);
+    float pictureWidth = 0;
+    if (Sprite* picture = Sprite::create("menu/invitepic.jpg")) {
+        picture->setPosition(invite);
+        addChild(picture, 2);
+        pictureWidth = picture->getContentSize().width;
+    }
+    const float inviteSize = chinese ? 25 : 18;
+    if (engine::Label* text =
+            GameLabel::create(1, GameBase::getCString("InviteLabel"), "font/wenzi", inviteSize)) {
+        float scale = text->getScaleX() > 0 ? text->getScaleX() : 1;
+        text->setMaxLineWidth(1.5f * pictureWidth / scale);
+        text->setPosition(origin.x + size.width / 2 + 150, invite.y + 55);
+        addChild(text, 2);
+    }
+
+    field_ = engine::TextField::create("请输入兑换码", "Arial", 40);
+    field_->setContentSize(Size(350, 65));
+    field_->setTextColor(kWhite);
+    field_->setPlaceHolderColor(kWhite);
+    field_->setPosition(at(0.5f, 0.35f));
+    if (engine::Scale9Sprite* box = engine::Scale9Sprite::create("menu/shurukuang.png")) {
+        box->setContentSize(Size(350, 65));
+        box->setPosition(at(0.5f, 0.35f));
+        addChild(box, 1);
+    }
+    addChild(field_, 1, kFieldTag);
+
+    redeem_ =
+        DialogButton::create("menu/buttype1.png", "menu/buttype1_.png", GameBase::getCString("ExchangeGet"),
+                             1, [this](engine::Ref* sender) { _GetHander(sender); });
+    scaleCaption(redeem_, 0.8f);
+    redeem_->setPosition(at(0.5f, 0.25f));
+    addChild(redeem_, 2);
+
+    follow_ = DialogButton::create("over/btntype3.png", "", GameBase::getCString("Attent"), 1,
+                                   [this](engine::Ref* sender) { _AttentHander(sender); });
+    scaleCaption(follow_, 0.8f);
+    follow_->setPosition(Vec2(origin.x + size.width / 2 + 150, invite.y - 90));
+    addChild(follow_, 2);
+    return true;
+}
+
+void GameExchange::onEnter() {
+    engine::LayerColor::onEnter();
+    touch_ = DialogTouch::claim(this, "GameExchange touch layer ");
+}
+
+void GameExchange::onExit() {
+    DialogTouch::release(touch_);
+    engine::LayerColor::onExit();
+}
+
+void GameExchange::tell(const std::string& text) {
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    if (ToolsTip* tip =
+            ToolsTip::createOnebtn(text.c_str(), [this](engine::Ref* sender) { _NoHander(sender); }))
+        parent->addChild(tip, kOverlayZ);
+}
+
+void GameExchange::_GetHander(engine::Ref*) {
+    engine::log("_GetHander Action ");
+    const int id = weekNumber(engine::Clock::now()) + 1;
+    CDateManager* data = CDateManager::ShareDataManager();
+    // The table is read once, the first time a code is checked.
+    if (data->exchanges().empty()) data->ReadExchangeFromDB();
+    TDataExchangeInfo row;
+    const std::string typed = field_->getString();
+    if (typed.empty() || !data->GetExchange(id, row) || typed != row.code) {
+        tell(GameBase::getCString("ExchangeHit"));
+        return;
+    }
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (store->getIntegerForKey(keys::kExchangeNum, 0) >= id) {
+        tell(GameBase::getCString("ExchangeHit2"));
+        return;
+    }
+    DataController* record = DataController::getInstance();
+    record->setCoinsNum(record->getCoinsNum() + row.amount);
+    store->setIntegerForKey(keys::kExchangeNum, id);
+    engine::log("get props is %d", row.amount);
+    // The message and the report name the coins actually credited.
+    tell(row.amount == 10 ? std::string("领取到本周奖励10金币")
+                          : "领取到本周奖励" + std::to_string(row.amount) + "金币");
+    tools::uMengBonusCoin(row.amount, 5);
+}
+
+void GameExchange::_AttentHander(engine::Ref*) {
+    engine::log("_AttentHander Action ");
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    if (GameAttent* attent = GameAttent::create()) parent->addChild(attent, kOverlayZ);
+}
+
+void GameExchange::_KTExchange(engine::Ref*) { engine::log("_KTExchange Action "); }
+
+void GameExchange::_NoHander(engine::Ref*) { engine::log("_NoHander Action "); }
+
+void GameExchange::_close(engine::Ref*) {
+    engine::RefPtr<GameExchange> keepAlive(this);
+    removeAllChildren();
+    field_ = nullptr;
+    redeem_ = nullptr;
+    follow_ = nullptr;
+    close_ = nullptr;
+    removeFromParentAndCleanup(true);
+}
