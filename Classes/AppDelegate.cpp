@@ -11,6 +11,7 @@
 #include "play/ChessBoard.h"
 #include "screens/GameLogo.h"
 #include "screens/ScreenHooks.h"
+#include "tutorial/TutorialManager.h"
 
 AppDelegate::DesignResolution AppDelegate::designResolutionFor(engine::Size frame) {
     if (frame.width <= 0 || frame.height <= 0) {
@@ -58,6 +59,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     DataController::getInstance();
     screens::installPlayHooks();
+    TutorialManager::getInstance();
 
     toolsAN::showBigPic();
 
