@@ -12,6 +12,7 @@
 #include "screens/DialogHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/ScreenHooks.h"
+#include "tutorial/TutorialManager.h"
 
 AppDelegate::DesignResolution AppDelegate::designResolutionFor(engine::Size frame) {
     if (frame.width <= 0 || frame.height <= 0) {
@@ -60,6 +61,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     DataController::getInstance();
     screens::installPlayHooks();
     screens::installDialogHooks();
+    TutorialManager::getInstance();
 
     toolsAN::showBigPic();
 

@@ -1,6 +1,7 @@
 #include "DataManager/DataController.h"
 
 #include "DataManager/StoredKeys.h"
+#include "engine/anim/SkeletalAnimation.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
@@ -22,6 +23,8 @@ void DataController::destroyInstance() {
 }
 
 DataController::DataController() {
+    // The tutorial character's animation, loaded once for the whole run.
+    engine::SkeletalAnimationCache::getInstance().addFile("particle/XX/XX.ExportJson");
     updateData();
     // The host's rating reward reaches the coins through the record when no play scene is there.
     HostLinks::get().addCoins = [](int coins) {

@@ -21,6 +21,7 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "screens/ScreenHooks.h"
+#include "tutorial/TutorialManager.h"
 #include "screens/ScreenText.h"
 
 using engine::UserDefault;
@@ -126,8 +127,7 @@ bool GamePause::init() {
     }
 
     if (PlayHooks::get().paramInt && PlayHooks::get().paramInt("openad") == 1) {
-        auto& overlay = ScreenHooks::get().openTutorialOverlay;
-        if (!(overlay && overlay(1))) toolsAN::askForBanner(1, 1);
+        if (!TutorialManager::getInstance()->createController(1)) toolsAN::askForBanner(1, 1);
     }
     return true;
 }

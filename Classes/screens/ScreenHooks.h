@@ -24,8 +24,6 @@ struct ScreenHooks {
     std::function<void(engine::Node* parent, int z)> openExchange;
     // Adds the cross-promotion view to `parent` at (x, y) with the given z.
     std::function<void(engine::Node* parent, float x, float y, int z)> addRecommendGame;
-    // Asks the tutorial for its overlay `index`; answers whether one opened.
-    std::function<bool(int index)> openTutorialOverlay;
 
     static ScreenHooks& get();
     // Drops every hook (tests).

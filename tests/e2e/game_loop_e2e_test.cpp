@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // The default headless frame is 640 x 1136 pixels: a 640 x 1136 design with no side margin.
 constexpr float kWidth = 640, kHeight = 1136;
-constexpr double kFirstMove = 7.0;    // the first board is dealt and takes touches by then
+constexpr double kFirstMove = 9.0;    // the first board is dealt, its lesson done, and takes touches
 constexpr double kMoveSpacing = 2.0;  // one removal with its fall and shift fits in this
 constexpr int kStageOneTarget = 1000;
 
@@ -160,12 +160,14 @@ std::string tapAt(double t, float x, float y) {
     return s.str();
 }
 
-// The screenshots up to and including the first board.
+// The screenshots up to and including the first board, and the lesson that comes with it.
 std::string opening() {
     return "at 0.1 screenshot shots/1-loading.png\n"
            "at 1.0 screenshot shots/2-menu.png\n" +
            tapAt(1.5, 0.5f * kWidth, 0.45f * kHeight) +  // new game
-           "at 6.5 screenshot shots/3-board.png\n";
+           "at 6.5 screenshot shots/3-board.png\n" +
+           // The first stage's lesson: open the pause dialog as it asks, then close it again.
+           tapAt(6.6, 50, 0.87f * kHeight) + tapAt(7.6, 550, 789);
 }
 
 // Pixels that differ between two pictures of the same size (a sample of them).
@@ -206,7 +208,7 @@ TEST_F(GameLoopE2E, LoseTheFirstStageSeeTheResultAndReturnToTheMenu) {
     int seed = 0;
     for (int s = 1; s <= 8 && !plan; ++s) {
         const std::string data = (dir / ("plan-" + std::to_string(s))).string();
-        RunResult r = run(opening() + "at 6.6 quit\n", s, data);
+        RunResult r = run(opening() + "at 8.5 quit\n", s, data);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         std::string saved;
         withStore(data, [&](engine::UserDefault& store) { saved = store.getStringForKey("chessdata"); });
