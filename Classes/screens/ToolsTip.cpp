@@ -50,7 +50,7 @@ bool ToolsTip::_initialzeonebtn(const char* text, Callback callback) {
     container_->addChild(background_);
     const Size back = background_->getContentSize();
 
-    message_ = APLabel::create(1, "font/wenzi", text ? text : "", 55, false);
+    message_ = GameLabel::create(1, text ? text : "", "font/wenzi", 55);
     if (message_) {
         // The box is in the label's own units; dividing by its scale keeps the wrapped text inside the
         // background however large the font is drawn.
