@@ -17,3 +17,12 @@ engine::Button* DialogButton::create(const std::string& normal, const std::strin
     }
     return button;
 }
+
+void DialogButton::scaleCaption(engine::Button* button, float scale) {
+    engine::Node* caption = button ? button->getChildByTag(kCaptionTag) : nullptr;
+    if (!caption) return;
+    const float room = button->getContentSize().width * 0.9f;
+    const float width = caption->getContentSize().width;
+    if (width > 0 && width * scale > room) scale = room / width;
+    caption->setScale(scale);
+}

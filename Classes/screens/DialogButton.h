@@ -18,4 +18,6 @@ class DialogButton {
     static engine::Button* create(const std::string& normal, const std::string& pressed,
                                   const std::string& caption, float captionSize,
                                   std::function<void(engine::Ref*)> onClick);
+    // Scales the caption to `scale`, or less where a long translation would run past the button's sides.
+    static void scaleCaption(engine::Button* button, float scale);
 };

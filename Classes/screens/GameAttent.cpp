@@ -49,7 +49,7 @@ bool GameAttent::init() {
 
     copy_ = DialogButton::create("menu/buttype1.png", "", GameBase::getCString("WxBtn"), 1,
                                  [this](engine::Ref* sender) { _AttentHander(sender); });
-    if (engine::Node* caption = copy_->getChildByTag(DialogButton::kCaptionTag)) caption->setScale(0.8f);
+    DialogButton::scaleCaption(copy_, 0.8f);
     copy_->setPosition(Vec2(origin.x + size.width / 2, origin.y + size.height * 0.4f));
     container_->addChild(copy_, 2);
 

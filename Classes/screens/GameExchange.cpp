@@ -34,11 +34,6 @@ namespace {
 
 constexpr engine::Color4B kWhite(255, 255, 255, 255);
 
-void scaleCaption(engine::Button* button, float scale) {
-    if (engine::Node* caption = button ? button->getChildByTag(DialogButton::kCaptionTag) : nullptr)
-        caption->setScale(scale);
-}
-
 }  // namespace
 
 int GameExchange::weekNumber(int64_t time) {
@@ -126,13 +121,13 @@ bool GameExchange::init() {
     redeem_ =
         DialogButton::create("menu/buttype1.png", "menu/buttype1_.png", GameBase::getCString("ExchangeGet"),
                              1, [this](engine::Ref* sender) { _GetHander(sender); });
-    scaleCaption(redeem_, 0.8f);
+    DialogButton::scaleCaption(redeem_, 0.8f);
     redeem_->setPosition(at(0.5f, 0.25f));
     addChild(redeem_, 2);
 
     follow_ = DialogButton::create("over/btntype3.png", "", GameBase::getCString("Attent"), 1,
                                    [this](engine::Ref* sender) { _AttentHander(sender); });
-    scaleCaption(follow_, 0.8f);
+    DialogButton::scaleCaption(follow_, 0.8f);
     follow_->setPosition(Vec2(origin.x + size.width / 2 + 150, invite.y - 90));
     addChild(follow_, 2);
     return true;
