@@ -1,7 +1,10 @@
 #pragma once
 // Localized text and the captioned pictures and buttons every screen builds through.
 
+#include <initializer_list>
 #include <string>
+
+#include "engine/base/CheckedFormat.h"
 
 #include "engine/ui/MenuItem.h"
 
@@ -13,6 +16,9 @@ class GameBase {
 public:
     // The key's text in the current language file; "" (logged once per key) when the key or file is missing.
     static std::string getCString(const std::string& key);
+    // The key's text filled with args. A translation whose conversions do not fit the args is refused by
+    // the checked formatter (and logged); the key itself is shown then, never garbage.
+    static std::string getFormatted(const std::string& key, std::initializer_list<engine::FormatArg> args);
     // "-en", "-cn" or "" for the picture versions that carry words.
     static std::string getPicName();
     // Inserts a line break after every `width` bytes (bytes, not characters).

@@ -26,6 +26,12 @@ std::string GameBase::getCString(const std::string& key) {
     return "";
 }
 
+std::string GameBase::getFormatted(const std::string& key, std::initializer_list<engine::FormatArg> args) {
+    bool ok = true;
+    std::string text = engine::formatChecked(getCString(key), args, &ok);
+    return ok ? text : key;
+}
+
 void GameBase::resetMissingKeyLog() { loggedMissingKeys().clear(); }
 
 std::string GameBase::getPicName() {

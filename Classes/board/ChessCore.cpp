@@ -81,7 +81,7 @@ void onCore(void (ChessCore::*step)()) {
 }
 
 std::string localized(const char* key, std::initializer_list<FormatArg> args) {
-    return formatChecked(GameBase::getCString(key), args);
+    return GameBase::getFormatted(key, args);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ void BoardPropsBar::refreshCoinLine() {
     const int coins = DataController::getInstance()->getCoinsNum();
     if (!coinLine_ || coins == shownCoins_) return;
     shownCoins_ = coins;
-    coinLine_->setString(formatChecked(GameBase::getCString("magictip2"), {coins}));
+    coinLine_->setString(GameBase::getFormatted("magictip2", {coins}));
 }
 
 Sprite* BoardPropsBar::getSwatch(int colour) const {

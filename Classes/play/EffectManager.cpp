@@ -207,8 +207,8 @@ void EffectManager::startLabelPart(std::function<void()> callback, int stage, in
     using namespace play::timing;
     const float width = visibleSize().width;
 
-    Label* stageText = textLabel(formatChecked(GameBase::getCString("diguan"), {stage}), 50);
-    Label* targetText = textLabel(formatChecked(GameBase::getCString("mubiao"), {target}), 50);
+    Label* stageText = textLabel(GameBase::getFormatted("diguan", {stage}), 50);
+    Label* targetText = textLabel(GameBase::getFormatted("mubiao", {target}), 50);
     if (stageText) {
         stageText->setPosition(at(1.0f, 0.6f));
         addChild(stageText, 1);
@@ -235,7 +235,7 @@ void EffectManager::startLabelPart(std::function<void()> callback, int stage, in
 
 void EffectManager::endGameLabel(int leftovers) {
     const Size size = visibleSize();
-    if (Label* remain = textLabel(formatChecked(GameBase::getCString("haisheng"), {leftovers}), 40)) {
+    if (Label* remain = textLabel(GameBase::getFormatted("haisheng", {leftovers}), 40)) {
         remain->setDimensions(size.width, 0);
         remain->setAlignment(TextHAlignment::Center);
         remain->setPosition(at(0.5f, 0.4f));

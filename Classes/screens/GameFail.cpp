@@ -17,7 +17,6 @@
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "screens/ScreenHooks.h"
-#include "screens/ScreenText.h"
 
 namespace {
 void click() { APSound::getInstance()->playEffect("music/clik.mp3"); }
@@ -49,7 +48,7 @@ bool GameFail::init() {
     int stage = board ? board->getCurrentStage() : 0;
 
     engine::Label* message = APLabel::create(1, "font/Marker Felt",
-                                             screens::formatText("xiangzai", {stage, reviveCost_}), 30, true);
+                                             GameBase::getFormatted("xiangzai", {stage, reviveCost_}), 30, true);
     message->setMaxLineWidth(win.width - 15);
     message->setAlignment(engine::TextHAlignment::Center);
     message->setAnchorPoint({0.5f, 0.5f});

@@ -19,7 +19,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "platform/tools.h"
-#include "screens/DialogText.h"
 #include "screens/DialogTouch.h"
 
 using engine::Director;
@@ -78,7 +77,7 @@ bool GameLogic::init(int day) {
             name->setPosition(rowSize.width * 0.92f, rowSize.height / 2);
             row->addChild(name);
         }
-        if (Label* reward = Label::createWithSystemFont(DialogText::withNumber("awardShow", rewardForDay(i)),
+        if (Label* reward = Label::createWithSystemFont(GameBase::getFormatted("awardShow", {rewardForDay(i)}),
                                                         kRowFont, 30)) {
             reward->setPosition(rowSize.width / 2, rowSize.height / 2);
             row->addChild(reward);

@@ -205,7 +205,7 @@ void GameMenu::buildScreen() {
     menu->addChild(high);
 
     float percent = static_cast<float>(store->getDoubleForKey(keys::kRankPercent, 0.0) * 100);
-    engine::Label* rankText = label(screens::formatText("jibai", {percent}), 30);
+    engine::Label* rankText = label(GameBase::getFormatted("jibai", {percent}), 30);
     auto* rank =
         engine::MenuItemLabel::create(rankText, [this](engine::Ref* sender) { _leaderboardHandle(sender); });
     switch (language) {
@@ -382,7 +382,7 @@ void GameMenu::openContinuePrompt(const std::string& rightText) {
     if (!prompt) return;
     addChild(prompt, kPromptZ);
     int stage = UserDefault::getInstance()->getIntegerForKey(keys::kGuan, 0);
-    prompt->createLabel(screens::formatText("shangci", {stage}).c_str(),
+    prompt->createLabel(GameBase::getFormatted("shangci", {stage}).c_str(),
                         GameBase::getCString("ContiGame").c_str(), rightText.c_str());
 }
 

@@ -21,7 +21,6 @@
 #include "engine/ui/MessageBox.h"
 #include "platform/tools.h"
 #include "play/ChessBoard.h"
-#include "screens/DialogText.h"
 #include "screens/DialogTouch.h"
 #include "screens/GameSelectDes.h"
 
@@ -126,7 +125,7 @@ engine::Node* GameSelectLevel::makeRow(int stage, bool chinese) {
     if (!frame) return nullptr;
     const Size frameSize = frame->getContentSize();
 
-    place(frame, rowLabel(DialogText::withNumber("OpenStage", stage), chinese), 0.1f, 0.5f);
+    place(frame, rowLabel(GameBase::getFormatted("OpenStage", {stage}), chinese), 0.1f, 0.5f);
     place(frame, rowLabel(GameBase::getCString("BestScore"), chinese), 0.31f, 0.7f);
     if (Sprite* box = Sprite::create("menu/spr_select_input.png")) {
         place(frame, box, 0.6f, 0.7f);
@@ -138,7 +137,7 @@ engine::Node* GameSelectLevel::makeRow(int stage, bool chinese) {
             place(box, score, 0.5f, 0.5f);
         }
     }
-    place(frame, rowLabel(DialogText::withNumber("Challenge", stage), chinese), 0.45f, 0.3f);
+    place(frame, rowLabel(GameBase::getFormatted("Challenge", {stage}), chinese), 0.45f, 0.3f);
 
     if (engine::Button* go = engine::Button::create("menu/btn_select_sure.png")) {
         go->addClickEventListener([this](engine::Ref* sender) { _sureHander(sender); });

@@ -127,10 +127,10 @@ bool GameShare::_initialze() {
 
     const int newScore = store->getIntegerForKey(keys::kNewScore, 0);
     const int best = record->getBestScore();
-    slideIn(screens::formatText("zheshi", {store->getIntegerForKey(keys::kTotalPlayNum, 0)}), 30,
+    slideIn(GameBase::getFormatted("zheshi", {store->getIntegerForKey(keys::kTotalPlayNum, 0)}), 30,
             {-0.5f * W, 0.72f * H}, {0.5f * W, 0.72f * H}, 1.5f, 0.5f)
         ->setScale(0.7f);
-    slideIn(screens::formatText("benci", {newScore}), 30, {1.5f * W, 0.65f * H}, {0.5f * W, 0.65f * H}, 2.0f,
+    slideIn(GameBase::getFormatted("benci", {newScore}), 30, {1.5f * W, 0.65f * H}, {0.5f * W, 0.65f * H}, 2.0f,
             0.5f)
         ->setScale(0.7f);
 
@@ -156,7 +156,7 @@ bool GameShare::_initialze() {
         addChild(high);
 
         float percent = static_cast<float>(store->getDoubleForKey(keys::kRankPercent, 0.0) * 100);
-        engine::Label* rank = APLabel::create(1, kFont, screens::formatText("jibai", {percent}), 30, true);
+        engine::Label* rank = APLabel::create(1, kFont, GameBase::getFormatted("jibai", {percent}), 30, true);
         rank->setMaxLineWidth(W);
         rank->setAlignment(engine::TextHAlignment::Center);
         rank->setScale(0.7f);
@@ -172,9 +172,9 @@ bool GameShare::_initialze() {
             engine::Sequence::create(engine::DelayTime::create(5.5f), engine::ScaleTo::create(0.3f, 1.0f)));
     } else {
         APSound::getInstance()->playEffect("music/gameover2.mp3");
-        slideIn(screens::formatText("juzui", {best}), 35, {-0.5f * W, 0.58f * H}, {0.5f * W, 0.58f * H}, 2.5f,
+        slideIn(GameBase::getFormatted("juzui", {best}), 35, {-0.5f * W, 0.58f * H}, {0.5f * W, 0.58f * H}, 2.5f,
                 0.5f);
-        slideIn(screens::formatText("haicha", {best - newScore}), 35, {1.5f * W, 0.51f * H},
+        slideIn(GameBase::getFormatted("haicha", {best - newScore}), 35, {1.5f * W, 0.51f * H},
                 {0.5f * W, 0.51f * H}, 3.0f, 0.5f);
         engine::Label* cheer = slideIn(GameBase::getCString("dapo"), 35, {0.5f * W, -0.1f * H},
                                        {0.5f * W, 0.45f * H}, 3.5f, 1.5f);

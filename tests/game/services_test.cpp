@@ -43,6 +43,17 @@ TEST_F(ServicesTest, UnreadableLanguageFileAnswersEmpty) {
     EXPECT_EQ(GameBase::getCString("newgame"), "");
 }
 
+// A translation whose conversions do not fit what the screen passes shows its key, never garbage.
+TEST_F(ServicesTest, FormattedTextShowsTheKeyWhenTheTranslationIsBroken) {
+    EXPECT_NE(GameBase::getFormatted("diguan", {7}).find("7"), std::string::npos);
+    engine::FileUtils::getInstance()->setSearchPaths({dataDir()});
+    engine::FileUtils::getInstance()->writeStringToFile(
+        "<plist><dict><key>diguan</key><string>Stage %s</string><key>mubiao</key><string>%d%n</string></dict></plist>",
+        dataDir() + "local/en-new.xml");
+    EXPECT_EQ(GameBase::getFormatted("diguan", {7}), "diguan");
+    EXPECT_EQ(GameBase::getFormatted("mubiao", {1000}), "mubiao");
+}
+
 TEST_F(ServicesTest, StringControllCutsEveryWidthBytes) {
     struct Case { std::string text; size_t width; std::string want; };
     for (const Case& c : {Case{"", 2, ""}, Case{"abcde", 2, "ab\ncd\ne\n"}, Case{"abcd", 2, "ab\ncd\n\n"},
