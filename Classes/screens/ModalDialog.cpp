@@ -1,9 +1,7 @@
 #include "screens/ModalDialog.h"
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
+#include "screens/DialogTouch.h"
 
 bool ModalDialog::initDialog(uint8_t backdropAlpha) {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -12,22 +10,12 @@ bool ModalDialog::initDialog(uint8_t backdropAlpha) {
 
 void ModalDialog::onEnter() {
     engine::LayerColor::onEnter();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        onDialogTouchBegan(touch);
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
-    touchListener_ = listener;
+    touchListener_ =
+        DialogTouch::claim(this, nullptr, [this](engine::Touch* touch) { onDialogTouchBegan(touch); });
 }
 
 void ModalDialog::onExit() {
-    if (touchListener_) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
-        touchListener_ = nullptr;
-    }
+    DialogTouch::release(touchListener_);
     engine::LayerColor::onExit();
 }
 
