@@ -10,11 +10,15 @@ engine::Button* GameButton::createImageButton(const std::string& normal, const s
     auto* button = engine::Button::create(normal, selected, disabled, engine::Button::TextureResType::Plist);
     if (!button) return nullptr;
     button->addClickEventListener(std::move(onClick));
-    if (engine::Label* label = GameLabel::create(1, caption, "font/wenzi", 1)) {
-        engine::Size size = button->getContentSize();
-        label->setPosition(size.width * 0.5f, size.height * 0.55f);
-        button->addChild(label, 1, kCaptionTag);
-        label->setScale(captionScale);
-    }
+    if (engine::Label* label = addCaption(button, caption, 1)) label->setScale(captionScale);
     return button;
+}
+
+engine::Label* GameButton::addCaption(engine::Button* button, const std::string& caption, float labelSize) {
+    engine::Label* label = GameLabel::create(1, caption, "font/wenzi", labelSize);
+    if (!label) return nullptr;
+    engine::Size size = button->getContentSize();
+    label->setPosition(size.width * 0.5f, size.height * 0.55f);
+    button->addChild(label, 1, kCaptionTag);
+    return label;
 }

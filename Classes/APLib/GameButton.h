@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Label;
 class Ref;
 }  // namespace engine
 
@@ -17,4 +18,7 @@ public:
     static engine::Button* createImageButton(const std::string& normal, const std::string& selected,
                                              const std::string& disabled, const std::string& caption,
                                              float captionScale, std::function<void(engine::Ref*)> onClick);
+    // The caption every captioned widget button carries: a bitmap-font label of `labelSize` (> 1 a point
+    // size, otherwise a scale) a little above the button's centre, order 1, tag kCaptionTag.
+    static engine::Label* addCaption(engine::Button* button, const std::string& caption, float labelSize);
 };

@@ -1,6 +1,6 @@
 #include "screens/DialogButton.h"
 
-#include "APLib/APLabel.h"
+#include "APLib/GameButton.h"
 #include "engine/label/Label.h"
 #include "engine/ui/Button.h"
 
@@ -10,16 +10,12 @@ engine::Button* DialogButton::create(const std::string& normal, const std::strin
     engine::Button* button = engine::Button::create(normal, pressed);
     if (!button) return nullptr;
     if (onClick) button->addClickEventListener(std::move(onClick));
-    if (engine::Label* label = GameLabel::create(1, caption, "font/wenzi", captionSize)) {
-        engine::Size size = button->getContentSize();
-        label->setPosition(size.width * 0.5f, size.height * 0.55f);
-        button->addChild(label, 1, kCaptionTag);
-    }
+    GameButton::addCaption(button, caption, captionSize);
     return button;
 }
 
 void DialogButton::scaleCaption(engine::Button* button, float scale) {
-    engine::Node* caption = button ? button->getChildByTag(kCaptionTag) : nullptr;
+    engine::Node* caption = button ? button->getChildByTag(GameButton::kCaptionTag) : nullptr;
     if (!caption) return;
     const float room = button->getContentSize().width * 0.9f;
     const float width = caption->getContentSize().width;

@@ -12,8 +12,6 @@ class Ref;
 
 class DialogButton {
   public:
-    static constexpr int kCaptionTag = 1001;
-
     // `captionSize` > 1 is a point size, otherwise a scale of the font's own size.
     static engine::Button* create(const std::string& normal, const std::string& pressed,
                                   const std::string& caption, float captionSize,
