@@ -6,6 +6,7 @@
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "online/AdFeedHooks.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
@@ -61,6 +62,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     DataController::getInstance();
     screens::installPlayHooks();
     screens::installDialogHooks();
+    installAdFeedHooks();
     TutorialManager::getInstance();
 
     toolsAN::showBigPic();

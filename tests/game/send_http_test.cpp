@@ -1,0 +1,372 @@
+// The two ad feeds against a real HTTP server on loopback, filling a real play scene.
+#include "online/SendHttp.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/base/Clock.h"
+#include "engine/label/Label.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/WebView.h"
+#include "game/support/PlaySceneTest.h"
+#include "online/GameParam.h"
+#include "online/Md5Hex.h"
+#include "online/OnlineSettings.h"
+#include "online/SendHttpShenMi.h"
+#include "platform/toolsAN.h"
+#include "play/ChessBoard.h"
+#include "support/LoopbackHttpServer.h"
+
+using namespace engine;
+using engine::testing::LoopbackHttpServer;
+using engine::testing::LoopbackReply;
+using engine::testing::RecordedRequest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAskPath = "/agent/openRequest.do";
+constexpr const char* kShenMiPath = "/v10/getad";
+
+std::string pngBytes() {
+    std::ifstream in(std::string(TILEFALL_SOURCE_DIR "/assets/menu/ktpoint.png"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AdFeedTest : public PlaySceneTest {
+  protected:
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        savedSettings_ = OnlineSettings::get();
+        OnlineSettings::get().adServer = server_.baseUrl();
+        OnlineSettings::get().ad2Server = server_.baseUrl();
+        toolsAN::setNowShowInterst(false);
+        Scene* scene = runScene();
+        board_ = ChessBoard::create();
+        scene->addChild(board_);
+        step();
+        feed()->setLinkOpener([this](const std::string& url) { opened_.push_back(url); });
+    }
+    void TearDown() override {
+        SendHttp::destroyInstance();
+        SendHttpShenMi::destroyInstance();
+        GameParam::destroyInstance();
+        HttpClient::reset();
+        OnlineSettings::get() = savedSettings_;
+        Clock::setFixedMilliseconds(std::nullopt);
+        server_.stop();
+        PlaySceneTest::TearDown();
+    }
+
+    static SendHttp* feed() { return SendHttp::getInstance(); }
+
+    // Steps frames in real time until `done` holds: answers come from a real server.
+    template <class Done>
+    bool pump(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            step();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Frames for a while, so anything that would arrive has arrived.
+    void settle() {
+        pump([] { return false; }, std::chrono::milliseconds(150));
+    }
+
+    // Serves `answer` to the ad request, sends it and waits until the answer was read.
+    void askWith(const std::string& answer) {
+        server_.reply(kAskPath, {.body = answer});
+        feed()->sendAskMessage("appid=demo&count=1");
+        ASSERT_TRUE(pump([this] { return logged("Now Get RegisterResponse"); }));
+    }
+
+    size_t requests(const std::string& path) const { return server_.requestCount(path); }
+    std::string texts(Node* backing) const {
+        std::string out;
+        for (Node* child : backing->getChildren()) {
+            if (auto* label = dynamic_cast<Label*>(child)) out += label->getString() + "|";
+        }
+        return out;
+    }
+
+    LoopbackHttpServer server_;
+    OnlineSettings savedSettings_;
+    ChessBoard* board_ = nullptr;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(AdFeedTest, PictureBannerIsShownReportedAndClickedThrough) {
+    const std::string png = pngBytes();
+    server_.reply("/pic.png", {.body = png, .contentType = "image/png"});
+    fs::create_directories(dir_ / "images" / "old");
+    const std::string answer = R"({"res":1,"co":1,"mg":"","ad":[{"at":0,"act":2,"api":[")" +
+                               server_.url("/pic.png") + R"("],"al":"http://ad.example/land","ec":[")" +
+                               server_.url("/ec/1") + R"(","",")" + server_.url("/ec/2") +
+                               R"("],"es":{"0":[")" + server_.url("/es/a") + R"(",")" + server_.url("/es/b") +
+                               R"("],"30":[")" + server_.url("/es/c") + R"("]}}]})";
+    askWith(answer);
+
+    const auto sent = server_.requests();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].path, kAskPath);
+    EXPECT_EQ(sent[0].body, "appid=demo&count=1");
+    EXPECT_TRUE(board_->isBannerInUse());
+
+    Sprite* picture = board_->getBannerPicture();
+    ASSERT_TRUE(pump([&] { return picture->isVisible(); }));
+    EXPECT_EQ(picture->getContentSize(), Size(28, 28));
+    EXPECT_FLOAT_EQ(picture->getPosition().y, 14);
+    EXPECT_FALSE(board_->getBannerWebView()->isVisible());
+    EXPECT_FALSE(board_->getBannerBacking()->isVisible());
+    ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
+    EXPECT_EQ(board_->m_tAdBannerInfo[0].reportDelays, (std::vector<int>{0, 30}));
+    // Every display-report group goes out at once; the delays are only kept.
+    EXPECT_TRUE(pump([&] { return requests("/es/a") + requests("/es/b") + requests("/es/c") == 3; }));
+    EXPECT_TRUE(pump([&] { return logCount("Now Get Es response") == 3; }));
+    EXPECT_FALSE(fs::exists(dir_ / "images"));
+
+    feed()->GetBannerClick();
+    EXPECT_TRUE(logged("go url is http://ad.example/land"));
+    EXPECT_EQ(opened_, std::vector<std::string>{"http://ad.example/land"});
+    EXPECT_TRUE(pump([&] { return requests("/ec/1") == 1 && requests("/ec/2") == 1; }));
+}
+
+TEST_F(AdFeedTest, PictureThatIsNotAnImageGoesToTheWebView) {
+    server_.reply("/anim.gif", {.body = "<html>animated</html>", .contentType = "text/html"});
+    askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":0,"api":[")" + server_.url("/anim.gif") + R"("]}]})");
+    WebView* web = board_->getBannerWebView();
+    ASSERT_TRUE(pump([&] { return web->isVisible(); }));
+    EXPECT_EQ(web->getUrl(), server_.url("/anim.gif"));
+    EXPECT_FALSE(board_->getBannerPicture()->isVisible());
+    EXPECT_TRUE(logged("不是静态图片的数据,strUsedApi is " + server_.url("/anim.gif")));
+}
+
+TEST_F(AdFeedTest, InterstitialPictureOpensTheCover) {
+    server_.reply("/big.png", {.body = pngBytes(), .contentType = "image/png"});
+    askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":3,"api":[")" + server_.url("/big.png") + R"("],"es":{"0":[")" +
+            server_.url("/es/i") + R"("]}}]})");
+    EXPECT_TRUE(board_->isInterstitialShowing());
+    EXPECT_EQ(board_->m_tAdInterstInfo.at, 3);
+    ASSERT_TRUE(pump([&] { return board_->getInterstitialPicture()->isVisible(); }));
+    EXPECT_TRUE(board_->getInterstitialCover()->isVisible());
+    EXPECT_TRUE(pump([&] { return requests("/es/i") == 1; }));
+
+    feed()->GetInsterstClick();
+    EXPECT_TRUE(logged("go url is "));
+    EXPECT_TRUE(opened_.empty());
+}
+
+// The first ad decides whether the banner list is replaced; a later interstitial leaves it alone.
+TEST_F(AdFeedTest, TextBannerReplacesTheListAndALaterInterstitialKeepsIt) {
+    board_->m_tAdBannerInfo.assign(2, tAdInfo{});
+    board_->m_tAdBannerInfo[0].at = 0;
+    askWith(R"({"res":1,"co":2,"mg":"","ad":[
+        {"at":1,"ati":"Top","ast":"Middle","ate":"Bottom","al":"http://ad.example/t"},
+        {"at":3,"al":"http://ad.example/i"}]})");
+    ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
+    EXPECT_EQ(board_->m_tAdBannerInfo[0].at, 1);
+    EXPECT_EQ(board_->m_tAdInterstInfo.al, "http://ad.example/i");
+    LayerColor* backing = board_->getBannerBacking();
+    EXPECT_EQ(texts(backing), "Top|Middle|Bottom|");
+    EXPECT_TRUE(backing->isVisible());
+    EXPECT_FALSE(board_->getBannerWebView()->isVisible());
+    const auto& children = backing->getChildren();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0]->getPosition(), Vec2(320, 80));
+    EXPECT_EQ(children[2]->getPosition(), Vec2(320, 20));
+
+    feed()->GetBannerClick();
+    EXPECT_EQ(opened_, std::vector<std::string>{"http://ad.example/t"});
+}
+
+TEST_F(AdFeedTest, HtmlAdSizeChoosesBannerOrInterstitial) {
+    struct Case {
+        const char* as;
+        bool interstitial;
+    } cases[] = {{"320x50", false}, {"640x960", true}};
+    for (const Case& c : cases) {
+        board_->setInterstitialShowing(false);
+        board_->getInterstitialWebView()->setVisible(false);
+        board_->getBannerWebView()->setVisible(false);
+        clearLog();
+        askWith(std::string(R"({"res":1,"co":1,"mg":"","ad":[{"at":4,"xs":"<p>)") + c.as + R"(</p>","as":")" +
+                c.as + R"("}]})");
+        WebView* shown = c.interstitial ? board_->getInterstitialWebView() : board_->getBannerWebView();
+        WebView* other = c.interstitial ? board_->getBannerWebView() : board_->getInterstitialWebView();
+        EXPECT_TRUE(shown->isVisible()) << c.as;
+        EXPECT_EQ(shown->getHtml(), std::string("<p>") + c.as + "</p>");
+        EXPECT_FALSE(other->isVisible()) << c.as;
+        EXPECT_EQ(board_->isInterstitialShowing(), c.interstitial) << c.as;
+        EXPECT_EQ(board_->getInterstitialCover()->isVisible(), c.interstitial) << c.as;
+    }
+    // The banner went into the list, the interstitial did not.
+    ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
+    EXPECT_EQ(board_->m_tAdBannerInfo[0].as, "320x50");
+    EXPECT_EQ(board_->m_tAdInterstInfo.as, "640x960");
+}
+
+TEST_F(AdFeedTest, SeventhBannerEmptiesTheList) {
+    std::string ads;
+    for (int i = 1; i <= 7; ++i) {
+        ads += std::string(ads.empty() ? "" : ",") + R"({"at":1,"ati":"ad )" + std::to_string(i) + R"("})";
+    }
+    askWith(R"({"res":1,"co":7,"mg":"","ad":[)" + ads + "]}");
+    ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
+    EXPECT_EQ(board_->m_tAdBannerInfo[0].ati, "ad 7");
+    EXPECT_EQ(texts(board_->getBannerBacking()), "ad 7||");
+}
+
+TEST_F(AdFeedTest, NoAdAsksTheSecondFeed) {
+    struct Case {
+        bool interstitialDue;
+        std::string lid;
+    } cases[] = {{false, OnlineSettings::get().shenMiBannerSlot}, {true, OnlineSettings::get().shenMiInterstitialSlot}};
+    for (const Case& c : cases) {
+        server_.clearRequests();
+        toolsAN::setNowShowInterst(c.interstitialDue);
+        askWith(R"({"res":1,"co":0,"mg":"","ad":[]})");
+        ASSERT_TRUE(pump([&] { return requests(kShenMiPath) == 1; }));
+        const RecordedRequest ask = server_.requests().back();
+        EXPECT_EQ(ask.method, "POST");
+        ASSERT_EQ(ask.body.rfind("data=", 0), 0u);
+        rapidjson::Document json;
+        json.Parse(ask.body.c_str() + 5);
+        ASSERT_TRUE(json.IsObject()) << ask.body;
+        EXPECT_EQ(json["lid"].GetString(), c.lid);
+        EXPECT_FALSE(toolsAN::getNowShowInterst());
+    }
+}
+
+// A refused answer is only logged: the panels, the list, the stored pictures and the other feed stay
+// as they were.
+TEST_F(AdFeedTest, RefusedAnswersChangeNothing) {
+    struct Case {
+        LoopbackReply reply;
+        const char* line;
+    } cases[] = {
+        {{.status = 500, .body = "oops, the ad server is down today"}, "error buffer: HTTP status 500"},
+        {{.body = R"({"res":1,"co":1,"mg":""})"}, "getbuffer length is error"},
+        {{.body = "<html>this is not the json you are looking for</html>"}, "_doc IsObject false"},
+        {{.body = R"({"co":1,"mg":"","ad":[{"at":1,"ati":"forged"}]})"}, "_doc HasMember(res) false"},
+        {{.body = R"({"res":1,"co":1,"mg":"bad key","ad":[{"at":1,"ati":"x"}]})"},
+         "SendHttp::CompareCode(messageStr) false"},
+    };
+    tAdInfo kept;
+    kept.at = 1;
+    kept.ati = "kept";
+    board_->m_tAdBannerInfo = {kept};
+    fs::create_directories(dir_ / "images");
+    for (const Case& c : cases) {
+        clearLog();
+        server_.reply(kAskPath, c.reply);
+        feed()->sendAskMessage("x");
+        ASSERT_TRUE(pump([&] { return logged(c.line); })) << c.line;
+        ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
+        EXPECT_EQ(board_->m_tAdBannerInfo[0].ati, "kept");
+        EXPECT_FALSE(board_->getBannerBacking()->isVisible());
+        EXPECT_FALSE(board_->isInterstitialShowing());
+        EXPECT_TRUE(fs::exists(dir_ / "images")) << c.line;
+    }
+    settle();
+    EXPECT_EQ(requests(kShenMiPath), 0u);
+}
+
+class ShenMiTest : public AdFeedTest {};
+
+TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
+    struct Case {
+        const char* height;
+        bool interstitial;
+    } cases[] = {{"100", false}, {"199", false}, {"200", true}, {"250", true}};
+    for (const Case& c : cases) {
+        board_->setInterstitialShowing(false);
+        board_->getInterstitialWebView()->setVisible(false);
+        board_->getInterstitialCover()->setVisible(false);
+        board_->getBannerWebView()->setVisible(false);
+        const std::string page = std::string("<p>") + c.height + "</p>";
+        ASSERT_TRUE(SendHttpShenMi::getInstance()->ReadGameInfo(
+            std::string(R"({"msg":"SUCCESS","count":2,"ads":[{"height":"1","src":"","page":"skipped"},)") +
+            R"({"height":")" + c.height + R"(","src":"http://s.example/)" + c.height + R"(","page":")" + page +
+            R"("}]})"));
+        WebView* shown = c.interstitial ? board_->getInterstitialWebView() : board_->getBannerWebView();
+        WebView* other = c.interstitial ? board_->getBannerWebView() : board_->getInterstitialWebView();
+        EXPECT_TRUE(shown->isVisible()) << c.height;
+        EXPECT_EQ(shown->getHtml(), page);
+        EXPECT_EQ(shown->getUrl(), std::string("http://s.example/") + c.height);
+        EXPECT_FALSE(other->isVisible()) << c.height;
+        EXPECT_EQ(board_->isInterstitialShowing(), c.interstitial) << c.height;
+        EXPECT_EQ(board_->getInterstitialCover()->isVisible(), c.interstitial) << c.height;
+    }
+    EXPECT_EQ(SendHttpShenMi::getInstance()->lastBannerSource(), "http://s.example/199");
+}
+
+TEST_F(ShenMiTest, AnswerOtherThanSuccessChangesNothing) {
+    fs::create_directories(dir_ / "images");
+    server_.reply(kShenMiPath, {.body = R"({"msg":"NO_FILL","count":1,"ads":[{"height":"300","src":"http://s/","page":"x"}]})"});
+    toolsAN::askShenMiBanner(1, 1);
+    ASSERT_TRUE(pump([&] { return logged("SendHttpShenMi::CompareCode(messageStr) false"); }));
+    EXPECT_TRUE(logged("NO_FILL"));
+    EXPECT_FALSE(board_->isInterstitialShowing());
+    EXPECT_FALSE(board_->getInterstitialWebView()->isVisible());
+    EXPECT_TRUE(fs::exists(dir_ / "images"));
+}
+
+// Two requests in one millisecond carry the same time and token, and the token is the MD5 of appid,
+// secret key, slot and time.
+TEST_F(ShenMiTest, RequestsInOneMillisecondShareTheirToken) {
+    ASSERT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    Clock::setFixedMilliseconds(1766534400042);
+    toolsAN::askShenMiBanner(1, 0);
+    toolsAN::askShenMiBanner(2, 0);
+    ASSERT_TRUE(pump([&] { return requests(kShenMiPath) == 2; }));
+    const auto sent = server_.requests();
+    rapidjson::Document a, b;
+    a.Parse(sent[0].body.c_str() + 5);
+    b.Parse(sent[1].body.c_str() + 5);
+    ASSERT_TRUE(a.IsObject() && b.IsObject());
+    const OnlineSettings& s = OnlineSettings::get();
+    EXPECT_STREQ(a["time"].GetString(), "1766534400042");
+    EXPECT_STREQ(a["time"].GetString(), b["time"].GetString());
+    EXPECT_STREQ(a["token"].GetString(), b["token"].GetString());
+    EXPECT_EQ(a["token"].GetString(), md5Hex(s.shenMiAppId + s.shenMiSecretKey + s.shenMiBannerSlot + "1766534400042"));
+    EXPECT_EQ(a["appid"].GetString(), s.shenMiAppId);
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_TRUE(logged("Md5 token is " + std::string(a["token"].GetString())));
+    EXPECT_TRUE(logged("askShenMiBanner is go,nCount is 2,type is 0"));
+    EXPECT_TRUE(logged("toolsAN:sendAskMessage is end"));
+    EXPECT_TRUE(board_->isBannerInUse());
+}
+
+// "openad" read from a real parameter answer that names it twice: the first value, 1, counts.
+TEST_F(ShenMiTest, RefreshAsksOnlyWhileOpenadReadsOne) {
+    SendHttpShenMi::getInstance()->updataBanner();
+    settle();
+    EXPECT_EQ(requests(kShenMiPath), 0u);
+
+    server_.setFallback([](const RecordedRequest& r) {
+        if (r.path.rfind("/QKGameServer/app/v1/gameParam/", 0) != 0) return LoopbackReply{.status = 404};
+        return LoopbackReply{.body = R"({"code":0,"dataList":[{"name":"openad","value":"1"},)"
+                                     R"({"name":"openad","value":"0"}]})"};
+    });
+    OnlineSettings::get().paramServer = server_.baseUrl();
+    GameParam::getInstance()->loadParamFromServer(OnlineSettings::get().gameKey, nullptr);
+    ASSERT_TRUE(pump([] { return GameParam::getInstance()->getParamInt("openad") == 1; }));
+    SendHttpShenMi::getInstance()->updataBanner();
+    EXPECT_TRUE(pump([&] { return requests(kShenMiPath) == 1; }));
+}
+
+}  // namespace
