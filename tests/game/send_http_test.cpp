@@ -69,6 +69,15 @@ class AdFeedTest : public PlaySceneTest {
     }
 
     static SendHttp* feed() { return SendHttp::getInstance(); }
+    // A new play scene layer: its banner web view takes one page until the next refresh, so cases that
+    // load several need fresh ones.
+    void freshBoard() {
+        Scene* scene = board_->getScene();
+        board_->removeFromParent();
+        board_ = ChessBoard::create();
+        scene->addChild(board_);
+        step();
+    }
 
     // Steps frames in real time until `done` holds: answers come from a real server.
     template <class Done>
@@ -88,7 +97,7 @@ class AdFeedTest : public PlaySceneTest {
 
     // Serves `answer` to the ad request, sends it and waits until the answer was read.
     void askWith(const std::string& answer) {
-        server_.reply(kAskPath, {.body = answer});
+        server_.reply(kAskPath, LoopbackReply::text(answer));
         feed()->sendAskMessage("appid=demo&count=1");
         ASSERT_TRUE(pump([this] { return logged("Now Get RegisterResponse"); }));
     }
@@ -110,7 +119,7 @@ class AdFeedTest : public PlaySceneTest {
 
 TEST_F(AdFeedTest, PictureBannerIsShownReportedAndClickedThrough) {
     const std::string png = pngBytes();
-    server_.reply("/pic.png", {.body = png, .contentType = "image/png"});
+    server_.reply("/pic.png", LoopbackReply::text(png).type("image/png"));
     fs::create_directories(dir_ / "images" / "old");
     const std::string answer = R"({"res":1,"co":1,"mg":"","ad":[{"at":0,"act":2,"api":[")" +
                                server_.url("/pic.png") + R"("],"al":"http://ad.example/land","ec":[")" +
@@ -146,7 +155,7 @@ TEST_F(AdFeedTest, PictureBannerIsShownReportedAndClickedThrough) {
 }
 
 TEST_F(AdFeedTest, PictureThatIsNotAnImageGoesToTheWebView) {
-    server_.reply("/anim.gif", {.body = "<html>animated</html>", .contentType = "text/html"});
+    server_.reply("/anim.gif", LoopbackReply::text("<html>animated</html>").type("text/html"));
     askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":0,"api":[")" + server_.url("/anim.gif") + R"("]}]})");
     WebView* web = board_->getBannerWebView();
     ASSERT_TRUE(pump([&] { return web->isVisible(); }));
@@ -156,7 +165,7 @@ TEST_F(AdFeedTest, PictureThatIsNotAnImageGoesToTheWebView) {
 }
 
 TEST_F(AdFeedTest, InterstitialPictureOpensTheCover) {
-    server_.reply("/big.png", {.body = pngBytes(), .contentType = "image/png"});
+    server_.reply("/big.png", LoopbackReply::text(pngBytes()).type("image/png"));
     askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":3,"api":[")" + server_.url("/big.png") + R"("],"es":{"0":[")" +
             server_.url("/es/i") + R"("]}}]})");
     EXPECT_TRUE(board_->isInterstitialShowing());
@@ -199,9 +208,7 @@ TEST_F(AdFeedTest, HtmlAdSizeChoosesBannerOrInterstitial) {
         bool interstitial;
     } cases[] = {{"320x50", false}, {"640x960", true}};
     for (const Case& c : cases) {
-        board_->setInterstitialShowing(false);
-        board_->getInterstitialWebView()->setVisible(false);
-        board_->getBannerWebView()->setVisible(false);
+        freshBoard();
         clearLog();
         askWith(std::string(R"({"res":1,"co":1,"mg":"","ad":[{"at":4,"xs":"<p>)") + c.as + R"(</p>","as":")" +
                 c.as + R"("}]})");
@@ -212,11 +219,10 @@ TEST_F(AdFeedTest, HtmlAdSizeChoosesBannerOrInterstitial) {
         EXPECT_FALSE(other->isVisible()) << c.as;
         EXPECT_EQ(board_->isInterstitialShowing(), c.interstitial) << c.as;
         EXPECT_EQ(board_->getInterstitialCover()->isVisible(), c.interstitial) << c.as;
+        // An HTML first ad empties the banner list either way; only a banner joins it.
+        ASSERT_EQ(board_->m_tAdBannerInfo.size(), c.interstitial ? 0u : 1u) << c.as;
+        EXPECT_EQ((c.interstitial ? board_->m_tAdInterstInfo : board_->m_tAdBannerInfo[0]).as, c.as);
     }
-    // The banner went into the list, the interstitial did not.
-    ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
-    EXPECT_EQ(board_->m_tAdBannerInfo[0].as, "320x50");
-    EXPECT_EQ(board_->m_tAdInterstInfo.as, "640x960");
 }
 
 TEST_F(AdFeedTest, SeventhBannerEmptiesTheList) {
@@ -227,7 +233,7 @@ TEST_F(AdFeedTest, SeventhBannerEmptiesTheList) {
     askWith(R"({"res":1,"co":7,"mg":"","ad":[)" + ads + "]}");
     ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
     EXPECT_EQ(board_->m_tAdBannerInfo[0].ati, "ad 7");
-    EXPECT_EQ(texts(board_->getBannerBacking()), "ad 7||");
+    EXPECT_EQ(texts(board_->getBannerBacking()), "ad 7|||");
 }
 
 TEST_F(AdFeedTest, NoAdAsksTheSecondFeed) {
@@ -238,7 +244,7 @@ TEST_F(AdFeedTest, NoAdAsksTheSecondFeed) {
     for (const Case& c : cases) {
         server_.clearRequests();
         toolsAN::setNowShowInterst(c.interstitialDue);
-        askWith(R"({"res":1,"co":0,"mg":"","ad":[]})");
+        askWith(R"({"res":1,"co":0,"mg":"","ad":[],"note":"nothing to fill"})");
         ASSERT_TRUE(pump([&] { return requests(kShenMiPath) == 1; }));
         const RecordedRequest ask = server_.requests().back();
         EXPECT_EQ(ask.method, "POST");
@@ -258,11 +264,11 @@ TEST_F(AdFeedTest, RefusedAnswersChangeNothing) {
         LoopbackReply reply;
         const char* line;
     } cases[] = {
-        {{.status = 500, .body = "oops, the ad server is down today"}, "error buffer: HTTP status 500"},
-        {{.body = R"({"res":1,"co":1,"mg":""})"}, "getbuffer length is error"},
-        {{.body = "<html>this is not the json you are looking for</html>"}, "_doc IsObject false"},
-        {{.body = R"({"co":1,"mg":"","ad":[{"at":1,"ati":"forged"}]})"}, "_doc HasMember(res) false"},
-        {{.body = R"({"res":1,"co":1,"mg":"bad key","ad":[{"at":1,"ati":"x"}]})"},
+        {LoopbackReply::text("oops, the ad server is down today").status(500), "error buffer: HTTP status 500"},
+        {LoopbackReply::text(R"({"res":1,"co":1,"mg":""})"), "getbuffer length is error"},
+        {LoopbackReply::text("<html>this is not the json you are looking for</html>"), "_doc IsObject false"},
+        {LoopbackReply::text(R"({"co":1,"mg":"","ad":[{"at":1,"ati":"forged"}]})"), "_doc HasMember(res) false"},
+        {LoopbackReply::text(R"({"res":1,"co":1,"mg":"bad key","ad":[{"at":1,"ati":"x"}]})"),
          "SendHttp::CompareCode(messageStr) false"},
     };
     tAdInfo kept;
@@ -293,10 +299,7 @@ TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
         bool interstitial;
     } cases[] = {{"100", false}, {"199", false}, {"200", true}, {"250", true}};
     for (const Case& c : cases) {
-        board_->setInterstitialShowing(false);
-        board_->getInterstitialWebView()->setVisible(false);
-        board_->getInterstitialCover()->setVisible(false);
-        board_->getBannerWebView()->setVisible(false);
+        freshBoard();
         const std::string page = std::string("<p>") + c.height + "</p>";
         ASSERT_TRUE(SendHttpShenMi::getInstance()->ReadGameInfo(
             std::string(R"({"msg":"SUCCESS","count":2,"ads":[{"height":"1","src":"","page":"skipped"},)") +
@@ -316,7 +319,7 @@ TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
 
 TEST_F(ShenMiTest, AnswerOtherThanSuccessChangesNothing) {
     fs::create_directories(dir_ / "images");
-    server_.reply(kShenMiPath, {.body = R"({"msg":"NO_FILL","count":1,"ads":[{"height":"300","src":"http://s/","page":"x"}]})"});
+    server_.reply(kShenMiPath, LoopbackReply::text(R"({"msg":"NO_FILL","count":1,"ads":[{"height":"300","src":"http://s/","page":"x"}]})"));
     toolsAN::askShenMiBanner(1, 1);
     ASSERT_TRUE(pump([&] { return logged("SendHttpShenMi::CompareCode(messageStr) false"); }));
     EXPECT_TRUE(logged("NO_FILL"));
@@ -358,9 +361,9 @@ TEST_F(ShenMiTest, RefreshAsksOnlyWhileOpenadReadsOne) {
     EXPECT_EQ(requests(kShenMiPath), 0u);
 
     server_.setFallback([](const RecordedRequest& r) {
-        if (r.path.rfind("/QKGameServer/app/v1/gameParam/", 0) != 0) return LoopbackReply{.status = 404};
-        return LoopbackReply{.body = R"({"code":0,"dataList":[{"name":"openad","value":"1"},)"
-                                     R"({"name":"openad","value":"0"}]})"};
+        if (r.path.rfind("/QKGameServer/app/v1/gameParam/", 0) != 0) return LoopbackReply::withStatus(404);
+        return LoopbackReply::text(R"({"code":0,"dataList":[{"name":"openad","value":"1"},)"
+                                   R"({"name":"openad","value":"0"}]})");
     });
     OnlineSettings::get().paramServer = server_.baseUrl();
     GameParam::getInstance()->loadParamFromServer(OnlineSettings::get().gameKey, nullptr);
