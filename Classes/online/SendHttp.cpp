@@ -100,7 +100,7 @@ void SendHttp::track(engine::HttpRequestHandle handle) {
 }
 
 void SendHttp::sendAskMessage(const std::string& body) {
-    const std::string url = OnlineSettings::get().adServer + kOpenRequestPath;
+    const std::string url = OnlineSettings::active().adServer + kOpenRequestPath;
     log("postData is %s", body.c_str());
     track(HttpClient::getInstance()->send(HttpRequest::post(url, body),
                                           [this](const HttpResponse& r) { GetRegisterResponse(r); }));

@@ -43,7 +43,7 @@ void SendHttpShenMi::destroyInstance() {
 }
 
 void SendHttpShenMi::sendAskMessage(const std::string& requestJson) {
-    const std::string url = OnlineSettings::get().ad2Server + kAdPath;
+    const std::string url = OnlineSettings::active().ad2Server + kAdPath;
     const std::string body = shenMiBody(requestJson);
     log("postData is %s", body.c_str());
     requests_.erase(std::remove_if(requests_.begin(), requests_.end(),

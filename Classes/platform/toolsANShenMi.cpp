@@ -9,10 +9,10 @@
 
 void toolsAN::askShenMiBanner(int count, int kind) {
     engine::log("askShenMiBanner is go,nCount is %d,type is %d", count, kind);
-    const OnlineSettings& settings = OnlineSettings::get();
+    const OnlineSettings& settings = OnlineSettings::active();
     ShenMiRequestFields f;
-    f.appid = settings.shenMiAppId;
-    f.lid = kind == 1 ? settings.shenMiInterstitialSlot : settings.shenMiBannerSlot;
+    f.appid = settings.ad2AppId;
+    f.lid = kind == 1 ? settings.ad2InterstitialSlotId : settings.ad2BannerSlotId;
 
     const int64_t nowMs = engine::Clock::nowMilliseconds();
     f.time = shenMiTime(nowMs);
@@ -32,7 +32,7 @@ void toolsAN::askShenMiBanner(int count, int kind) {
     f.network = m_strNetType;
     f.model = m_strMechineType;
 
-    const std::string token = shenMiToken(f.appid, settings.shenMiSecretKey, f.lid, f.time);
+    const std::string token = shenMiToken(f.appid, settings.ad2SecretKey, f.lid, f.time);
     if (token.empty()) {
         engine::log("askShenMiBanner: no MD5 digest available, nothing sent");
         return;

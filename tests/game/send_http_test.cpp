@@ -47,9 +47,9 @@ class AdFeedTest : public PlaySceneTest {
   protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
-        savedSettings_ = OnlineSettings::get();
-        OnlineSettings::get().adServer = server_.baseUrl();
-        OnlineSettings::get().ad2Server = server_.baseUrl();
+        OnlineSettings settings = OnlineSettings::shipped();
+        settings.paramServer = settings.adServer = settings.ad2Server = server_.baseUrl();
+        OnlineSettings::setActive(settings);
         toolsAN::setNowShowInterst(false);
         Scene* scene = runScene();
         board_ = ChessBoard::create();
@@ -60,9 +60,9 @@ class AdFeedTest : public PlaySceneTest {
     void TearDown() override {
         SendHttp::destroyInstance();
         SendHttpShenMi::destroyInstance();
-        GameParam::destroyInstance();
+        GameParam::reset();
         HttpClient::reset();
-        OnlineSettings::get() = savedSettings_;
+        OnlineSettings::reset();
         Clock::setFixedMilliseconds(std::nullopt);
         server_.stop();
         PlaySceneTest::TearDown();
@@ -112,7 +112,6 @@ class AdFeedTest : public PlaySceneTest {
     }
 
     LoopbackHttpServer server_;
-    OnlineSettings savedSettings_;
     ChessBoard* board_ = nullptr;
     std::vector<std::string> opened_;
 };
@@ -240,7 +239,7 @@ TEST_F(AdFeedTest, NoAdAsksTheSecondFeed) {
     struct Case {
         bool interstitialDue;
         std::string lid;
-    } cases[] = {{false, OnlineSettings::get().shenMiBannerSlot}, {true, OnlineSettings::get().shenMiInterstitialSlot}};
+    } cases[] = {{false, OnlineSettings::active().ad2BannerSlotId}, {true, OnlineSettings::active().ad2InterstitialSlotId}};
     for (const Case& c : cases) {
         server_.clearRequests();
         toolsAN::setNowShowInterst(c.interstitialDue);
@@ -341,12 +340,12 @@ TEST_F(ShenMiTest, RequestsInOneMillisecondShareTheirToken) {
     a.Parse(sent[0].body.c_str() + 5);
     b.Parse(sent[1].body.c_str() + 5);
     ASSERT_TRUE(a.IsObject() && b.IsObject());
-    const OnlineSettings& s = OnlineSettings::get();
+    const OnlineSettings& s = OnlineSettings::active();
     EXPECT_STREQ(a["time"].GetString(), "1766534400042");
     EXPECT_STREQ(a["time"].GetString(), b["time"].GetString());
     EXPECT_STREQ(a["token"].GetString(), b["token"].GetString());
-    EXPECT_EQ(a["token"].GetString(), md5Hex(s.shenMiAppId + s.shenMiSecretKey + s.shenMiBannerSlot + "1766534400042"));
-    EXPECT_EQ(a["appid"].GetString(), s.shenMiAppId);
+    EXPECT_EQ(a["token"].GetString(), md5Hex(s.ad2AppId + s.ad2SecretKey + s.ad2BannerSlotId + "1766534400042"));
+    EXPECT_EQ(a["appid"].GetString(), s.ad2AppId);
     EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_TRUE(logged("Md5 token is " + std::string(a["token"].GetString())));
     EXPECT_TRUE(logged("askShenMiBanner is go,nCount is 2,type is 0"));
@@ -365,8 +364,7 @@ TEST_F(ShenMiTest, RefreshAsksOnlyWhileOpenadReadsOne) {
         return LoopbackReply::text(R"({"code":0,"dataList":[{"name":"openad","value":"1"},)"
                                    R"({"name":"openad","value":"0"}]})");
     });
-    OnlineSettings::get().paramServer = server_.baseUrl();
-    GameParam::getInstance()->loadParamFromServer(OnlineSettings::get().gameKey, nullptr);
+    GameParam::getInstance()->loadParamFromServer(OnlineSettings::active().gameKey, nullptr);
     ASSERT_TRUE(pump([] { return GameParam::getInstance()->getParamInt("openad") == 1; }));
     SendHttpShenMi::getInstance()->updataBanner();
     EXPECT_TRUE(pump([&] { return requests(kShenMiPath) == 1; }));
