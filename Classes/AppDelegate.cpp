@@ -70,6 +70,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Scene* first = requestedPlayScene();
     if (!first) first = GameLogo::createScene();
     director->runWithScene(first);
+    if (engine::RunnerOptions::active().adDemo) askForDemoAd();
     return true;
 }
 

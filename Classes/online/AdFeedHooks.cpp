@@ -1,5 +1,7 @@
 #include "online/AdFeedHooks.h"
 
+#include "engine/net/FormEncoding.h"
+#include "engine/storage/UserDefault.h"
 #include "online/SendHttp.h"
 #include "play/PlayHooks.h"
 
@@ -8,4 +10,9 @@ void installAdFeedHooks() {
     hooks.updateBanner = [] { SendHttp::getInstance()->updataBanner(); };
     hooks.bannerClick = [] { SendHttp::getInstance()->GetBannerClick(); };
     hooks.interstitialClick = [] { SendHttp::getInstance()->GetInsterstClick(); };
+}
+
+void askForDemoAd() {
+    const std::string appId = engine::UserDefault::getInstance()->getStringForKey("adviewidkey", "");
+    SendHttp::getInstance()->sendAskMessage(engine::formEncode({{"appid", appId}, {"n", "1"}}));
 }

@@ -26,7 +26,8 @@ def first_feed_answer(kind, base):
     reports = {"0": [base + "/es/shown"], "30": [base + "/es/later"]}
     common = {"act": 1, "al": "http://127.0.0.1/landing", "ec": [base + "/ec/click"], "es": reports}
     if kind == "none":
-        return {"res": 1, "co": 0, "mg": "", "ad": []}
+        # Answers of 39 bytes or less are refused before they are read.
+        return {"res": 1, "co": 0, "mg": "", "ad": [], "note": "no ad for this slot"}
     if kind == "text":
         ad = {"at": 1, "ati": "Tilefall Deluxe", "ast": "Five colours, no waiting", "ate": "Tap to learn more"}
     elif kind == "html":
