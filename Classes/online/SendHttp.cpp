@@ -16,8 +16,8 @@
 #include "online/AdFeedAnswer.h"
 #include "online/GameParam.h"
 #include "online/OnlineSettings.h"
-#include "play/ChessBoard.h"
 #include "platform/toolsAN.h"
+#include "play/ChessBoard.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -245,15 +245,16 @@ void SendHttp::showTextBanner(ChessBoard* board) {
 }
 
 void SendHttp::requestPicture(const std::string& url, int type) {
-    track(HttpClient::getInstance()->send(HttpRequest::picture(url), [this, url, type](const HttpResponse& r) {
-        if (type == adtype::kPictureBanner) {
-            onBannerPicture(r, url);
-        } else if (type == adtype::kPictureInterstitial) {
-            onInterstitialPicture(r);
-        } else {
-            onTextBannerPicture(r);
-        }
-    }));
+    track(
+        HttpClient::getInstance()->send(HttpRequest::picture(url), [this, url, type](const HttpResponse& r) {
+            if (type == adtype::kPictureBanner) {
+                onBannerPicture(r, url);
+            } else if (type == adtype::kPictureInterstitial) {
+                onInterstitialPicture(r);
+            } else {
+                onTextBannerPicture(r);
+            }
+        }));
 }
 
 void SendHttp::onBannerPicture(const HttpResponse& response, const std::string& url) {
@@ -325,7 +326,8 @@ void SendHttp::reportEsInfo(int type) {
             log("ES:i is %d,have %lu url,delay time is %lu", int(i), static_cast<unsigned long>(group.size()),
                 static_cast<unsigned long>(ad->reportDelays[i]));
             if (size_t(board->m_nReportGroup) < ad->reportGroups.size()) {
-                for (const std::string& url : ad->reportGroups[size_t(board->m_nReportGroup)]) sendReport(url);
+                for (const std::string& url : ad->reportGroups[size_t(board->m_nReportGroup)])
+                    sendReport(url);
             }
             ++board->m_nReportGroup;
         }

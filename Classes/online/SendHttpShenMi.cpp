@@ -12,8 +12,8 @@
 #include "online/GameParam.h"
 #include "online/OnlineSettings.h"
 #include "online/ShenMiRequest.h"
-#include "play/ChessBoard.h"
 #include "platform/toolsAN.h"
+#include "play/ChessBoard.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -49,8 +49,8 @@ void SendHttpShenMi::sendAskMessage(const std::string& requestJson) {
     requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
                                    [](const engine::HttpRequestHandle& h) { return !h.pending(); }),
                     requests_.end());
-    requests_.push_back(HttpClient::getInstance()->send(HttpRequest::post(url, body),
-                                                        [this](const HttpResponse& r) { GetRegisterResponse(r); }));
+    requests_.push_back(HttpClient::getInstance()->send(
+        HttpRequest::post(url, body), [this](const HttpResponse& r) { GetRegisterResponse(r); }));
     if (ChessBoard* board = ChessBoard::getInstance()) board->setBannerInUse(true);
 }
 

@@ -61,11 +61,20 @@ std::string shenMiBody(const std::string& json) {
     body.reserve(body.size() + json.size());
     for (char c : json) {
         switch (c) {
-            case '%': body += "%25"; break;
-            case '&': body += "%26"; break;
-            case '+': body += "%2B"; break;
-            case '=': body += "%3D"; break;
-            default: body.push_back(c);
+            case '%':
+                body += "%25";
+                break;
+            case '&':
+                body += "%26";
+                break;
+            case '+':
+                body += "%2B";
+                break;
+            case '=':
+                body += "%3D";
+                break;
+            default:
+                body.push_back(c);
         }
     }
     return body;

@@ -47,7 +47,8 @@ bool jpegSize(const uint8_t* data, size_t size, int& width, int& height) {
         }
         const size_t length = be16(data + i + 2);
         if (length < 2) return false;
-        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame) {
             if (i + 9 > size) return false;
             height = be16(data + i + 5);

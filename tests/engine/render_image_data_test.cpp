@@ -1,5 +1,3 @@
-#include "engine/render/ImageData.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/ImageData.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {

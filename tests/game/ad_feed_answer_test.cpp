@@ -1,8 +1,8 @@
-#include "online/AdFeedAnswer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "online/AdFeedAnswer.h"
 
 namespace {
 
@@ -70,9 +70,11 @@ TEST(AdFeedAnswer, HtmlHeightAbove150IsAnInterstitial) {
     struct Case {
         const char* as;
         bool interstitial;
-    } cases[] = {{"320x50", false}, {"640x960", true}, {"640x150", false}, {"640x151", true},
-                 {"640", false},    {"x200", true},    {"1x200x9", true},  {"640xabc", false},
-                 {"", false},       {"9x99999999999999999999", true}};
+    } cases[] = {{"320x50", false},  {"640x960", true},
+                 {"640x150", false}, {"640x151", true},
+                 {"640", false},     {"x200", true},
+                 {"1x200x9", true},  {"640xabc", false},
+                 {"", false},        {"9x99999999999999999999", true}};
     for (const Case& c : cases) {
         tAdInfo ad;
         ad.at = adtype::kHtml;
@@ -85,8 +87,13 @@ TEST(AdFeedAnswer, DecimalPrefixReadsLikeAtoiWithoutOverflow) {
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"199", 199}, {"  -12ab", -12}, {"+7", 7},   {"abc", 0},
-                 {"", 0},      {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } cases[] = {{"199", 199},
+                 {"  -12ab", -12},
+                 {"+7", 7},
+                 {"abc", 0},
+                 {"", 0},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases) EXPECT_EQ(decimalPrefix(c.text), c.value) << c.text;
 }
 

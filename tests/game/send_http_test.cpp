@@ -1,6 +1,4 @@
 // The two ad feeds against a real HTTP server on loopback, filling a real play scene.
-#include "online/SendHttp.h"
-
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -13,14 +11,18 @@
 #include "engine/base/Clock.h"
 #include "engine/label/Label.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/WebView.h"
 #include "game/support/PlaySceneTest.h"
+#include "online/AdFeedHooks.h"
 #include "online/GameParam.h"
 #include "online/Md5Hex.h"
 #include "online/OnlineSettings.h"
+#include "online/SendHttp.h"
 #include "online/SendHttpShenMi.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
@@ -165,16 +167,19 @@ TEST_F(AdFeedTest, PictureThatIsNotAnImageGoesToTheWebView) {
 
 TEST_F(AdFeedTest, InterstitialPictureOpensTheCover) {
     server_.reply("/big.png", LoopbackReply::text(pngBytes()).type("image/png"));
-    askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":3,"api":[")" + server_.url("/big.png") + R"("],"es":{"0":[")" +
-            server_.url("/es/i") + R"("]}}]})");
+    askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":3,"api":[")" + server_.url("/big.png") +
+            R"("],"es":{"0":[")" + server_.url("/es/i") + R"("]},"al":"","ec":[")" + server_.url("/ec/i") +
+            R"("]}]})");
     EXPECT_TRUE(board_->isInterstitialShowing());
     EXPECT_EQ(board_->m_tAdInterstInfo.at, 3);
     ASSERT_TRUE(pump([&] { return board_->getInterstitialPicture()->isVisible(); }));
     EXPECT_TRUE(board_->getInterstitialCover()->isVisible());
     EXPECT_TRUE(pump([&] { return requests("/es/i") == 1; }));
 
+    // No link: the click is still reported, but nothing opens.
     feed()->GetInsterstClick();
     EXPECT_TRUE(logged("go url is "));
+    EXPECT_TRUE(pump([&] { return requests("/ec/i") == 1; }));
     EXPECT_TRUE(opened_.empty());
 }
 
@@ -239,7 +244,8 @@ TEST_F(AdFeedTest, NoAdAsksTheSecondFeed) {
     struct Case {
         bool interstitialDue;
         std::string lid;
-    } cases[] = {{false, OnlineSettings::active().ad2BannerSlotId}, {true, OnlineSettings::active().ad2InterstitialSlotId}};
+    } cases[] = {{false, OnlineSettings::active().ad2BannerSlotId},
+                 {true, OnlineSettings::active().ad2InterstitialSlotId}};
     for (const Case& c : cases) {
         server_.clearRequests();
         toolsAN::setNowShowInterst(c.interstitialDue);
@@ -263,10 +269,12 @@ TEST_F(AdFeedTest, RefusedAnswersChangeNothing) {
         LoopbackReply reply;
         const char* line;
     } cases[] = {
-        {LoopbackReply::text("oops, the ad server is down today").status(500), "error buffer: HTTP status 500"},
+        {LoopbackReply::text("oops, the ad server is down today").status(500),
+         "error buffer: HTTP status 500"},
         {LoopbackReply::text(R"({"res":1,"co":1,"mg":""})"), "getbuffer length is error"},
         {LoopbackReply::text("<html>this is not the json you are looking for</html>"), "_doc IsObject false"},
-        {LoopbackReply::text(R"({"co":1,"mg":"","ad":[{"at":1,"ati":"forged"}]})"), "_doc HasMember(res) false"},
+        {LoopbackReply::text(R"({"co":1,"mg":"","ad":[{"at":1,"ati":"forged"}]})"),
+         "_doc HasMember(res) false"},
         {LoopbackReply::text(R"({"res":1,"co":1,"mg":"bad key","ad":[{"at":1,"ati":"x"}]})"),
          "SendHttp::CompareCode(messageStr) false"},
     };
@@ -290,6 +298,15 @@ TEST_F(AdFeedTest, RefusedAnswersChangeNothing) {
     EXPECT_EQ(requests(kShenMiPath), 0u);
 }
 
+// The runner's --ad-demo asks once, naming the stored network id as one form field whatever it holds.
+TEST_F(AdFeedTest, DemoAskNamesTheStoredIdAsOneField) {
+    EXPECT_TRUE(parseRunnerOptions(std::vector<std::string>{"--ad-demo"}).options.adDemo);
+    UserDefault::getInstance()->setStringForKey("adviewidkey", "SDK20&n=9");
+    askForDemoAd();
+    ASSERT_TRUE(pump([&] { return requests(kAskPath) == 1; }));
+    EXPECT_EQ(server_.requests()[0].body, "appid=SDK20%26n%3D9&n=1");
+}
+
 class ShenMiTest : public AdFeedTest {};
 
 TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
@@ -302,8 +319,8 @@ TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
         const std::string page = std::string("<p>") + c.height + "</p>";
         ASSERT_TRUE(SendHttpShenMi::getInstance()->ReadGameInfo(
             std::string(R"({"msg":"SUCCESS","count":2,"ads":[{"height":"1","src":"","page":"skipped"},)") +
-            R"({"height":")" + c.height + R"(","src":"http://s.example/)" + c.height + R"(","page":")" + page +
-            R"("}]})"));
+            R"({"height":")" + c.height + R"(","src":"http://s.example/)" + c.height + R"(","page":")" +
+            page + R"("}]})"));
         WebView* shown = c.interstitial ? board_->getInterstitialWebView() : board_->getBannerWebView();
         WebView* other = c.interstitial ? board_->getBannerWebView() : board_->getInterstitialWebView();
         EXPECT_TRUE(shown->isVisible()) << c.height;
@@ -318,7 +335,10 @@ TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
 
 TEST_F(ShenMiTest, AnswerOtherThanSuccessChangesNothing) {
     fs::create_directories(dir_ / "images");
-    server_.reply(kShenMiPath, LoopbackReply::text(R"({"msg":"NO_FILL","count":1,"ads":[{"height":"300","src":"http://s/","page":"x"}]})"));
+    server_.reply(
+        kShenMiPath,
+        LoopbackReply::text(
+            R"({"msg":"NO_FILL","count":1,"ads":[{"height":"300","src":"http://s/","page":"x"}]})"));
     toolsAN::askShenMiBanner(1, 1);
     ASSERT_TRUE(pump([&] { return logged("SendHttpShenMi::CompareCode(messageStr) false"); }));
     EXPECT_TRUE(logged("NO_FILL"));
@@ -344,7 +364,8 @@ TEST_F(ShenMiTest, RequestsInOneMillisecondShareTheirToken) {
     EXPECT_STREQ(a["time"].GetString(), "1766534400042");
     EXPECT_STREQ(a["time"].GetString(), b["time"].GetString());
     EXPECT_STREQ(a["token"].GetString(), b["token"].GetString());
-    EXPECT_EQ(a["token"].GetString(), md5Hex(s.ad2AppId + s.ad2SecretKey + s.ad2BannerSlotId + "1766534400042"));
+    EXPECT_EQ(a["token"].GetString(),
+              md5Hex(s.ad2AppId + s.ad2SecretKey + s.ad2BannerSlotId + "1766534400042"));
     EXPECT_EQ(a["appid"].GetString(), s.ad2AppId);
     EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_TRUE(logged("Md5 token is " + std::string(a["token"].GetString())));

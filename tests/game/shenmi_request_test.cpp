@@ -1,9 +1,8 @@
-#include "online/ShenMiRequest.h"
-
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include "online/Md5Hex.h"
+#include "online/ShenMiRequest.h"
 
 namespace {
 
@@ -33,9 +32,10 @@ TEST(ShenMiRequest, JsonHasEveryMemberAsAStringInOrder) {
     rapidjson::Document doc;
     doc.Parse(json.c_str());
     ASSERT_TRUE(doc.IsObject()) << json;
-    const char* order[] = {"ver",     "appid",          "lid",  "os",      "osversion", "appversion", "androidid",
-                           "imei",    "mac",            "apppackagename", "imsi",      "network",    "time",
-                           "screenwidth", "screenheight", "width",   "height",    "model",      "token"};
+    const char* order[] = {"ver",        "appid",     "lid",   "os",          "osversion",
+                           "appversion", "androidid", "imei",  "mac",         "apppackagename",
+                           "imsi",       "network",   "time",  "screenwidth", "screenheight",
+                           "width",      "height",    "model", "token"};
     size_t i = 0;
     for (const auto& m : doc.GetObject()) {
         ASSERT_LT(i, std::size(order));
