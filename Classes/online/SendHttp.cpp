@@ -6,7 +6,7 @@
 #include "engine/label/Label.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
-#include "engine/render/ImageData.h"
+#include "engine/render/TextureBytes.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
@@ -364,7 +364,7 @@ void SendHttp::clickThrough(const tAdInfo& ad) {
 }
 
 engine::SpriteFrame* SendHttp::GetSpriteFrameFromData(const uint8_t* bytes, size_t length) {
-    engine::Texture2D* texture = engine::decodeImageData(bytes, length);
+    engine::Texture2D* texture = engine::createTextureFromBytes(bytes, length);
     if (!texture) return nullptr;
     return engine::SpriteFrame::createWithTexture(
         texture, engine::Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));

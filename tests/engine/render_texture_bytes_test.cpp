@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/ImageData.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureBytes.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ void putBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (24 - 8 * i));
 }
 
-TEST(ImageData, DecodesPngAndJpegAtTheirSize) {
+TEST(TextureBytes, DecodesPngAndJpegAtTheirSize) {
     struct Case {
         const char* asset;
         int side;
@@ -30,10 +30,10 @@ TEST(ImageData, DecodesPngAndJpegAtTheirSize) {
         const std::vector<uint8_t> bytes = readAsset(c.asset);
         ASSERT_FALSE(bytes.empty()) << c.asset;
         int w = 0, h = 0;
-        ASSERT_TRUE(imageDataSize(bytes.data(), bytes.size(), w, h)) << c.asset;
+        ASSERT_TRUE(pictureBytesSize(bytes.data(), bytes.size(), w, h)) << c.asset;
         EXPECT_EQ(w, c.side);
         EXPECT_EQ(h, c.side);
-        Texture2D* t = decodeImageData(bytes.data(), bytes.size());
+        Texture2D* t = createTextureFromBytes(bytes.data(), bytes.size());
         ASSERT_NE(t, nullptr) << c.asset;
         EXPECT_EQ(t->getPixelsWide(), c.side);
         EXPECT_EQ(t->getPixelsHigh(), c.side);
@@ -41,7 +41,7 @@ TEST(ImageData, DecodesPngAndJpegAtTheirSize) {
     AutoreleasePool::current().clear();
 }
 
-TEST(ImageData, RefusesWhatIsNotASmallStillPicture) {
+TEST(TextureBytes, RefusesWhatIsNotASmallStillPicture) {
     const std::vector<uint8_t> png = readAsset("menu/ktpoint.png");
     ASSERT_GT(png.size(), 24u);
     std::vector<uint8_t> huge = png;
@@ -59,7 +59,7 @@ TEST(ImageData, RefusesWhatIsNotASmallStillPicture) {
         lying,
     };
     for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(decodeImageData(cases[i].data(), cases[i].size()), nullptr) << "case " << i;
+        EXPECT_EQ(createTextureFromBytes(cases[i].data(), cases[i].size()), nullptr) << "case " << i;
     }
 }
 
