@@ -6,8 +6,8 @@
 #include "engine/label/Label.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
-#include "engine/render/TextureBytes.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureBytes.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -172,54 +172,61 @@ bool SendHttp::ReadGameInfo(std::string_view body) {
             }
         }
         const bool htmlInterstitial = ad.at == adtype::kHtml && isHtmlInterstitial(ad);
-
-        switch (ad.at) {
-            case adtype::kPictureBanner:
-            case adtype::kTextBanner:
-            case adtype::kTextPictureBanner:
-                board->m_tAdBannerInfo.push_back(ad);
-                board->m_nBannerIndex = 0;
-                break;
-            case adtype::kHtml:
-                if (htmlInterstitial) {
-                    board->m_tAdInterstInfo = ad;
-                } else {
-                    board->m_tAdBannerInfo.push_back(ad);
-                    board->m_nBannerIndex = int(board->m_tAdBannerInfo.size()) - 1;
-                }
-                break;
-            case adtype::kPictureInterstitial:
-                board->m_tAdInterstInfo = ad;
-                break;
-            default:
-                continue;  // a type this client does not know
-        }
-
-        switch (ad.at) {
-            case adtype::kTextBanner:
-            case adtype::kTextPictureBanner:
-                showTextBanner(board);
-                break;
-            case adtype::kPictureInterstitial:
-                board->setInterstitialShowing(true);  // the picture handler shows the picture
-                break;
-            case adtype::kHtml:
-                if (htmlInterstitial) {
-                    board->getInterstitialWebView()->loadHTMLString(board->m_tAdInterstInfo.xs, "");
-                    board->getInterstitialWebView()->setVisible(true);
-                    board->getInterstitialCover()->setVisible(true);
-                    board->setInterstitialShowing(true);
-                } else {
-                    board->getBannerWebView()->loadHTMLString(ad.xs, "");
-                    board->getBannerWebView()->setVisible(true);
-                }
-                break;
-            default:
-                break;
-        }
+        if (!storeEntry(board, ad, htmlInterstitial)) continue;  // a type this client does not know
+        showEntry(board, ad, htmlInterstitial);
         reportEsInfo(htmlInterstitial ? adtype::kPictureInterstitial : ad.at);
     }
     return true;
+}
+
+bool SendHttp::storeEntry(ChessBoard* board, const tAdInfo& ad, bool htmlInterstitial) {
+    switch (ad.at) {
+        case adtype::kPictureBanner:
+        case adtype::kTextBanner:
+        case adtype::kTextPictureBanner:
+            board->m_tAdBannerInfo.push_back(ad);
+            board->m_nBannerIndex = 0;
+            break;
+        case adtype::kHtml:
+            if (htmlInterstitial) {
+                board->m_tAdInterstInfo = ad;
+            } else {
+                board->m_tAdBannerInfo.push_back(ad);
+                board->m_nBannerIndex = int(board->m_tAdBannerInfo.size()) - 1;
+            }
+            break;
+        case adtype::kPictureInterstitial:
+            board->m_tAdInterstInfo = ad;
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+void SendHttp::showEntry(ChessBoard* board, const tAdInfo& ad, bool htmlInterstitial) {
+    switch (ad.at) {
+        case adtype::kTextBanner:
+        case adtype::kTextPictureBanner:
+            showTextBanner(board);
+            break;
+        case adtype::kPictureInterstitial:
+            board->setInterstitialShowing(true);  // the picture handler shows the picture
+            break;
+        case adtype::kHtml:
+            if (htmlInterstitial) {
+                board->getInterstitialWebView()->loadHTMLString(board->m_tAdInterstInfo.xs, "");
+                board->getInterstitialWebView()->setVisible(true);
+                board->getInterstitialCover()->setVisible(true);
+                board->setInterstitialShowing(true);
+            } else {
+                board->getBannerWebView()->loadHTMLString(ad.xs, "");
+                board->getBannerWebView()->setVisible(true);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void SendHttp::showTextBanner(ChessBoard* board) {

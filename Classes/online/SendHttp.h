@@ -56,6 +56,9 @@ class SendHttp {
     void onBannerPicture(const engine::HttpResponse& response, const std::string& url);
     void onInterstitialPicture(const engine::HttpResponse& response);
     void onTextBannerPicture(const engine::HttpResponse& response);
+    // Keeps the entry where its type belongs; false for a type this client does not know.
+    bool storeEntry(ChessBoard* board, const tAdInfo& ad, bool htmlInterstitial);
+    void showEntry(ChessBoard* board, const tAdInfo& ad, bool htmlInterstitial);
     void showTextBanner(ChessBoard* board);
     void reportEsInfo(int type);
     void clickThrough(const tAdInfo& ad);
