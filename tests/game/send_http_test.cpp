@@ -317,10 +317,14 @@ TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
     for (const Case& c : cases) {
         freshBoard();
         const std::string page = std::string("<p>") + c.height + "</p>";
-        ASSERT_TRUE(SendHttpShenMi::getInstance()->ReadGameInfo(
-            std::string(R"({"msg":"SUCCESS","count":2,"ads":[{"height":"1","src":"","page":"skipped"},)") +
-            R"({"height":")" + c.height + R"(","src":"http://s.example/)" + c.height + R"(","page":")" +
-            page + R"("}]})"));
+        server_.reply(kShenMiPath,
+                      LoopbackReply::text(std::string(R"({"msg":"SUCCESS","count":2,"ads":[)") +
+                                          R"({"height":"1","src":"","page":"skipped"},{"height":")" +
+                                          c.height + R"(","src":"http://s.example/)" + c.height +
+                                          R"(","page":")" + page + R"("}]})"));
+        clearLog();
+        toolsAN::askShenMiBanner(1, 0);
+        ASSERT_TRUE(pump([&] { return logged("response->isSucceed"); })) << c.height;
         WebView* shown = c.interstitial ? board_->getInterstitialWebView() : board_->getBannerWebView();
         WebView* other = c.interstitial ? board_->getBannerWebView() : board_->getInterstitialWebView();
         EXPECT_TRUE(shown->isVisible()) << c.height;
