@@ -93,9 +93,14 @@ void SendHttp::destroyInstance() {
 SendHttp::SendHttp() : openLink_([](const std::string& url) { toolsAN::goToNetWithURL(url); }) {}
 
 void SendHttp::track(engine::HttpRequestHandle handle) {
-    requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
-                                   [](const engine::HttpRequestHandle& h) { return !h.pending(); }),
-                    requests_.end());
+    // Finished handles are dropped in batches, so an answer with many picture and report addresses
+    // costs linear time, not quadratic.
+    if (requests_.size() >= pruneAt_) {
+        requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
+                                       [](const engine::HttpRequestHandle& h) { return !h.pending(); }),
+                        requests_.end());
+        pruneAt_ = std::max<size_t>(kMinPruneAt, 2 * requests_.size());
+    }
     requests_.push_back(std::move(handle));
 }
 

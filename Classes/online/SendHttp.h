@@ -70,4 +70,6 @@ class SendHttp {
     std::string strUsedApi_;
     std::function<void(const std::string&)> openLink_;
     std::vector<engine::HttpRequestHandle> requests_;
+    static constexpr size_t kMinPruneAt = 32;
+    size_t pruneAt_ = kMinPruneAt;
 };
