@@ -241,9 +241,6 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     input.setSizes(Size(float(ww), float(wh)), pixels);
     SDL_StartTextInput();
     MessageBox::setShowInGame(true);
-    // A played game deals differently each time unless a seed was asked for (headless runs keep
-    // the fixed default, so they replay).
-    if (!options.seed) Random::seed(uint64_t(SDL_GetPerformanceCounter()) ^ uint64_t(std::time(nullptr)));
 
     if (!launch(app, pixels)) {
         SDL_DestroyWindow(window);
