@@ -197,6 +197,9 @@ int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const 
 }
 
 bool DesktopLoop::hasDisplay() {
+#ifdef __ANDROID__
+    return true;  // the activity's surface
+#endif
     // SDL falls back to its offscreen driver when there is no display; that is no window to show.
     if (std::getenv("SDL_VIDEODRIVER")) return true;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

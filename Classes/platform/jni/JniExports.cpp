@@ -1,12 +1,11 @@
 // The native side of the host activity: the channel installed when the library loads, and the functions
-// the host calls. The host may call the reports on its UI thread; HostInbound moves their effect to the
-// game thread. The lifecycle calls come on the game thread, so the save is done when they return.
+// the host calls. The host may call them on its UI thread; HostInbound moves their effect to the game
+// thread.
 
 #include <jni.h>
 
 #include <memory>
 
-#include "engine/platform/Application.h"
 #include "platform/HostInbound.h"
 #include "platform/jni/JniHostChannel.h"
 
@@ -33,14 +32,6 @@ JNIEXPORT void JNICALL Java_org_gamehost_cpp_AppActivity_closeGameEndFrame(JNIEn
 
 JNIEXPORT void JNICALL Java_org_gamehost_cpp_AppActivity_orderSuccess(JNIEnv* env, jclass, jstring code) {
     HostInbound::orderSuccess(JniHostChannel::toUtf8(env, code));
-}
-
-JNIEXPORT void JNICALL Java_org_gamehost_cpp_AppActivity_applicationDidEnterBackground(JNIEnv*, jclass) {
-    if (engine::Application* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
-}
-
-JNIEXPORT void JNICALL Java_org_gamehost_cpp_AppActivity_applicationWillEnterForeground(JNIEnv*, jclass) {
-    if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
 }
 
 }  // extern "C"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/HostLinks.h"
@@ -27,20 +26,6 @@ std::vector<std::string> g_log;
 int g_coins = 0;
 int g_backKeyArms = 0;
 int g_purchases = 0;
-
-// Stands where the game's application object is on the phone, counting the lifecycle calls it gets.
-class LifecycleProbe : public engine::Application {
-  public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { calls += "background;"; }
-    void applicationWillEnterForeground() override { calls += "foreground;"; }
-    std::string calls;
-};
-
-LifecycleProbe& lifecycle() {
-    static LifecycleProbe probe;
-    return probe;
-}
 
 std::string str(JNIEnv* env, jstring s) { return JniHostChannel::toUtf8(env, s); }
 
@@ -62,7 +47,6 @@ JNIEXPORT void JNICALL Java_jnitest_GameProbe_reset(JNIEnv* env, jclass, jstring
     engine::Director::reset();
     engine::UserDefault::openAt(str(env, storePath));
     HostLinks::reset();
-    lifecycle().calls.clear();  // also makes the application object exist
     g_coins = g_backKeyArms = g_purchases = 0;
     HostLinks::get().addCoins = [](int coins) { g_coins += coins; };
     HostLinks::get().armBackKey = [] { ++g_backKeyArms; };
@@ -145,12 +129,6 @@ JNIEXPORT void JNICALL Java_jnitest_GameProbe_showInterstitialWithTimes(JNIEnv*,
 JNIEXPORT jboolean JNICALL Java_jnitest_GameProbe_storedBool(JNIEnv* env, jclass, jstring key) {
     return engine::UserDefault::getInstance()->getBoolForKey(str(env, key).c_str(), false) ? JNI_TRUE
                                                                                            : JNI_FALSE;
-}
-
-JNIEXPORT jstring JNICALL Java_jnitest_GameProbe_takeLifecycleCalls(JNIEnv* env, jclass) {
-    std::string calls;
-    calls.swap(lifecycle().calls);
-    return JniHostChannel::newJavaString(env, calls);
 }
 
 JNIEXPORT jint JNICALL Java_jnitest_GameProbe_coinsGranted(JNIEnv*, jclass) { return g_coins; }

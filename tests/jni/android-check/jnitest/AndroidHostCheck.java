@@ -54,6 +54,7 @@ public final class AndroidHostCheck {
         }
         TreeSet<String> exported = new TreeSet<>();
         boolean onLoad = false;
+        boolean main = false;
         Process nm = new ProcessBuilder("nm", "-D", "--defined-only", library).redirectErrorStream(true).start();
         try (BufferedReader out =
                  new BufferedReader(new InputStreamReader(nm.getInputStream(), StandardCharsets.UTF_8))) {
@@ -62,10 +63,12 @@ public final class AndroidHostCheck {
                 String symbol = parts[parts.length - 1];
                 if (symbol.startsWith(PREFIX)) exported.add(symbol.substring(PREFIX.length()));
                 onLoad |= symbol.equals("JNI_OnLoad");
+                main |= symbol.equals("SDL_main");
             }
         }
         check(nm.waitFor() == 0, "nm reads " + library);
         check(onLoad, "the device library exports JNI_OnLoad");
+        check(main, "the device library exports SDL_main, which SDL's activity runs");
         check(!declared.isEmpty() && declared.equals(exported),
               "native methods " + declared + " are the library's exports " + exported);
     }
@@ -102,10 +105,8 @@ public final class AndroidHostCheck {
         for (String line : GameProbe.takeLog()) check(!line.contains("不存在"), "no lookup fails: " + line);
     }
 
-    // Each native runs; the three reports take effect on the game thread in the next frame, the lifecycle
-    // calls at once.
+    // Each native runs; the reports take effect on the game thread in the next frame.
     private static void everyNativeIsBound() throws Exception {
-        GameProbe.takeLifecycleCalls();
         for (Method m : AppActivity.class.getDeclaredMethods()) {
             if (!Modifier.isNative(m.getModifiers())) continue;
             Object[] arguments = new Object[m.getParameterCount()];
@@ -116,13 +117,6 @@ public final class AndroidHostCheck {
                 failures.add(m.getName() + " is bound: " + e.getCause());
             }
         }
-        String lifecycle = GameProbe.takeLifecycleCalls();
-        check(lifecycle.length() == "background;foreground;".length() && lifecycle.contains("background;")
-                  && lifecycle.contains("foreground;"),
-              "both lifecycle calls reach the application at once: " + lifecycle);
-        AppActivity.applicationDidEnterBackground();
-        AppActivity.applicationWillEnterForeground();
-        check(GameProbe.takeLifecycleCalls().equals("background;foreground;"), "in the order called");
         GameProbe.tick(1);
         check(GameProbe.backKeyArms() == 1, "closeGameEndFrame arrived");
         check(GameProbe.purchasesCredited() == 1, "orderSuccess arrived");

@@ -24,8 +24,6 @@ final class GameProbe {
     static native void showInterstitialWithTimes();
 
     static native boolean storedBool(String key);
-    /** The lifecycle calls the application object got since the last call, as "background;foreground;". */
-    static native String takeLifecycleCalls();
     /** What reached the player record, the main menu and the shop through the bridge's links. */
     static native int coinsGranted();
     static native int backKeyArms();

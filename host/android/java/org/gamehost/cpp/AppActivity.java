@@ -2,22 +2,17 @@ package org.gamehost.cpp;
 
 /**
  * The class the native library knows by name. The library calls its static methods (by name and JNI
- * signature; keep both as they are) and exports its native methods. The studio's activity loads the
- * library, attaches its {@link HostServices}, and reports results and lifecycle changes through the
- * native methods. Until services are attached every call does nothing and the language stays "zh".
+ * signature; keep both as they are) and exports its native methods. The studio's activity attaches its
+ * {@link HostServices} before the library starts the game, and reports results through the native
+ * methods. Until services are attached every call does nothing and the language stays "zh".
  */
 public final class AppActivity {
-    /** The library built from this tree for each ABI: libtilefall.so. */
+    /** The library built from this tree for each ABI, libtilefall.so, for the activity's library list. */
     public static final String LIBRARY = "tilefall";
 
     private static volatile HostServices services;
 
     private AppActivity() {}
-
-    /** Loads the native library; call once, before anything else of the game runs. */
-    public static void loadLibrary() {
-        System.loadLibrary(LIBRARY);
-    }
 
     /** The activity's services; null detaches them (for example when the activity is destroyed). */
     public static void attach(HostServices host) {
@@ -83,7 +78,7 @@ public final class AppActivity {
     }
 
     // --- Reports to the game ------------------------------------------------------------------------
-    // These three may be called on any thread; the game applies them on its thread in its next frame.
+    // These may be called on any thread; the game applies them on its thread in its next frame.
 
     /** The player rated the game: the game stores it and grants the rating reward. */
     public static native void rateWithTip3();
@@ -93,12 +88,4 @@ public final class AppActivity {
 
     /** A purchase started by {@link HostServices#purchase(String)} succeeded. */
     public static native void orderSuccess(String productCode);
-
-    // --- Lifecycle ------------------------------------------------------------------------------------
-    // Call these on the game's thread (the one that runs its frames), from the activity's onPause and
-    // onResume: going to the background saves the player's record and a game in progress at once.
-
-    public static native void applicationDidEnterBackground();
-
-    public static native void applicationWillEnterForeground();
 }
