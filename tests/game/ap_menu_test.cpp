@@ -51,7 +51,8 @@ class APMenuTest : public game::testing::GameTest {
     }
     bool loggedAssert(const std::string& message) const {
         for (const std::string& line : logLines())
-            if (line.rfind("Assert failed: " + message + " (Classes/APLib/APMenu/APMenu", 0) == 0) return true;
+            if (line.rfind("Assert failed: " + message + " (Classes/APLib/APMenu/APMenu", 0) == 0)
+                return true;
         return false;
     }
 
@@ -332,8 +333,8 @@ TEST_F(APMenuTest, CaptionedGridIsHitWhereItIsDrawn) {
     std::vector<APMenuItem*> items;
     std::vector<engine::Sprite*> looks;
     for (int i = 0; i < 5; ++i) {
-        engine::Sprite* look = GameBase::createSprite("menu/buttype1.png", 1, "Stage " + std::to_string(i + 1),
-                                                      0.6f, 60, 30);
+        engine::Sprite* look =
+            GameBase::createSprite("menu/buttype1.png", 1, "Stage " + std::to_string(i + 1), 0.6f, 60, 30);
         ASSERT_NE(look, nullptr);
         std::string name = std::to_string(i);
         APMenuItem* it = APMenuItem::create([this, name](APMenuItem*) { activated.push_back(name); });

@@ -10,8 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuLayout.h"
 
-#define APMENU_ASSERT(cond, message) \
-    ((cond) ? void(0) : assertFailed(message, __FILE__, __func__, __LINE__))
+#define APMENU_ASSERT(cond, message) ((cond) ? void(0) : assertFailed(message, __FILE__, __func__, __LINE__))
 
 namespace {
 

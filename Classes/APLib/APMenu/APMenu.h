@@ -91,6 +91,6 @@ class APMenu : public engine::Layer {
 
     bool enabled_ = false;
     State state_ = State::Waiting;
-    APMenuItem* selectedItem_ = nullptr;  // one of the children
+    APMenuItem* selectedItem_ = nullptr;                           // one of the children
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;  // registered again after a clean-up
 };

@@ -39,8 +39,7 @@ void APMenuItem::activate() {
 engine::Rect APMenuItem::rect() const {
     const engine::Size& s = getContentSize();
     const engine::Vec2& a = getAnchorPoint();
-    return engine::Rect(getPosition().x - s.width * a.x, getPosition().y - s.height * a.y, s.width,
-                        s.height);
+    return engine::Rect(getPosition().x - s.width * a.x, getPosition().y - s.height * a.y, s.width, s.height);
 }
 
 void APMenuItem::onExit() {
