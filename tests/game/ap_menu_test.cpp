@@ -149,6 +149,7 @@ TEST_F(APMenuTest, SecondFingerIsRefusedWhileOneIsTracked) {
     touchUp({200, 300}, 0);
     EXPECT_EQ(activated, std::vector<std::string>{"a"});
     EXPECT_EQ(menu->getState(), APMenu::State::Waiting);
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
 }
 
 TEST_F(APMenuTest, HitSearchSkipsDisabledAndInvisibleItemsForTheOneAddedEarlier) {

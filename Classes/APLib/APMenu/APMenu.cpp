@@ -180,6 +180,7 @@ void APMenu::finishTouch(bool activate) {
     engine::RefPtr<APMenu> keep(this);
     if (APMenuItem* item = selectedItem_) {
         engine::RefPtr<APMenuItem> keepItem(item);
+        selectedItem_ = nullptr;  // no touch is over it any more
         item->unselected();
         if (activate) item->activate();
     }

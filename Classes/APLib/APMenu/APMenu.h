@@ -61,7 +61,6 @@ class APMenu : public engine::Layer {
     }
     void alignItemsInRowsWithArray(const std::vector<int>& counts);
 
-    using engine::Node::addChild;
     void addChild(engine::Node* child, int localZOrder = 0, int tag = -1) override;
     void addChild(engine::Node* child, int localZOrder, const std::string& name) override;
     void removeChild(engine::Node* child, bool cleanup = true) override;
