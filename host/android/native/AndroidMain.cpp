@@ -16,6 +16,9 @@ int SDL_main(int, char*[]) {
     // Nothing comes on a command line here: the store lives in SDL's per-app directory and the assets
     // where the activity put them (TILEFALL_ASSETS), as the loop's configuration reads them.
     engine::RunnerOptions options;
+    // The back button is the game's: on the main menu it asks the host for its exit dialog, instead of
+    // SDL's activity closing at once.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     engine::DesktopLoop::configure(options, "", "");
     int code = engine::DesktopLoop::kExitLaunchFailed;
     {
