@@ -1,122 +1,28 @@
-// The two ad feeds against a real HTTP server on loopback, filling a real play scene.
+// The first ad feed against a real HTTP server on loopback, filling a real play scene.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
-#include "engine/base/Clock.h"
-#include "engine/label/Label.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/WebView.h"
-#include "game/support/PlaySceneTest.h"
+#include "game/support/AdFeedTest.h"
 #include "online/AdFeedHooks.h"
-#include "online/GameParam.h"
-#include "online/Md5Hex.h"
 #include "online/OnlineSettings.h"
 #include "online/SendHttp.h"
-#include "online/SendHttpShenMi.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
-#include "support/LoopbackHttpServer.h"
 
 using namespace engine;
-using engine::testing::LoopbackHttpServer;
 using engine::testing::LoopbackReply;
 using engine::testing::RecordedRequest;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kAskPath = "/agent/openRequest.do";
-constexpr const char* kShenMiPath = "/v10/getad";
-
-std::string pngBytes() {
-    std::ifstream in(std::string(TILEFALL_SOURCE_DIR "/assets/menu/ktpoint.png"), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class AdFeedTest : public PlaySceneTest {
-  protected:
-    void SetUp() override {
-        PlaySceneTest::SetUp();
-        OnlineSettings settings = OnlineSettings::shipped();
-        settings.paramServer = settings.adServer = settings.ad2Server = server_.baseUrl();
-        OnlineSettings::setActive(settings);
-        toolsAN::setNowShowInterst(false);
-        Scene* scene = runScene();
-        board_ = ChessBoard::create();
-        scene->addChild(board_);
-        step();
-        feed()->setLinkOpener([this](const std::string& url) { opened_.push_back(url); });
-    }
-    void TearDown() override {
-        SendHttp::destroyInstance();
-        SendHttpShenMi::destroyInstance();
-        GameParam::reset();
-        HttpClient::reset();
-        OnlineSettings::reset();
-        Clock::setFixedMilliseconds(std::nullopt);
-        server_.stop();
-        PlaySceneTest::TearDown();
-    }
-
-    static SendHttp* feed() { return SendHttp::getInstance(); }
-    // A new play scene layer: its banner web view takes one page until the next refresh, so cases that
-    // load several need fresh ones.
-    void freshBoard() {
-        Scene* scene = board_->getScene();
-        board_->removeFromParent();
-        board_ = ChessBoard::create();
-        scene->addChild(board_);
-        step();
-    }
-
-    // Steps frames in real time until `done` holds: answers come from a real server.
-    template <class Done>
-    bool pump(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            step();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // Frames for a while, so anything that would arrive has arrived.
-    void settle() {
-        pump([] { return false; }, std::chrono::milliseconds(150));
-    }
-
-    // Serves `answer` to the ad request, sends it and waits until the answer was read.
-    void askWith(const std::string& answer) {
-        server_.reply(kAskPath, LoopbackReply::text(answer));
-        feed()->sendAskMessage("appid=demo&count=1");
-        ASSERT_TRUE(pump([this] { return logged("Now Get RegisterResponse"); }));
-    }
-
-    size_t requests(const std::string& path) const { return server_.requestCount(path); }
-    std::string texts(Node* backing) const {
-        std::string out;
-        for (Node* child : backing->getChildren()) {
-            if (auto* label = dynamic_cast<Label*>(child)) out += label->getString() + "|";
-        }
-        return out;
-    }
-
-    LoopbackHttpServer server_;
-    ChessBoard* board_ = nullptr;
-    std::vector<std::string> opened_;
-};
 
 TEST_F(AdFeedTest, PictureBannerIsShownReportedAndClickedThrough) {
     const std::string png = pngBytes();
@@ -132,7 +38,7 @@ TEST_F(AdFeedTest, PictureBannerIsShownReportedAndClickedThrough) {
     const auto sent = server_.requests();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0].method, "POST");
-    EXPECT_EQ(sent[0].path, kAskPath);
+    EXPECT_EQ(sent[0].path, kAdAskPath);
     EXPECT_EQ(sent[0].body, "appid=demo&count=1");
     EXPECT_TRUE(board_->isBannerInUse());
 
@@ -285,7 +191,7 @@ TEST_F(AdFeedTest, RefusedAnswersChangeNothing) {
     fs::create_directories(dir_ / "images");
     for (const Case& c : cases) {
         clearLog();
-        server_.reply(kAskPath, c.reply);
+        server_.reply(kAdAskPath, c.reply);
         feed()->sendAskMessage("x");
         ASSERT_TRUE(pump([&] { return logged(c.line); })) << c.line;
         ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
@@ -303,96 +209,8 @@ TEST_F(AdFeedTest, DemoAskNamesTheStoredIdAsOneField) {
     EXPECT_TRUE(parseRunnerOptions(std::vector<std::string>{"--ad-demo"}).options.adDemo);
     UserDefault::getInstance()->setStringForKey("adviewidkey", "SDK20&n=9");
     askForDemoAd();
-    ASSERT_TRUE(pump([&] { return requests(kAskPath) == 1; }));
+    ASSERT_TRUE(pump([&] { return requests(kAdAskPath) == 1; }));
     EXPECT_EQ(server_.requests()[0].body, "appid=SDK20%26n%3D9&n=1");
-}
-
-class ShenMiTest : public AdFeedTest {};
-
-TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
-    struct Case {
-        const char* height;
-        bool interstitial;
-    } cases[] = {{"100", false}, {"199", false}, {"200", true}, {"250", true}};
-    for (const Case& c : cases) {
-        freshBoard();
-        const std::string page = std::string("<p>") + c.height + "</p>";
-        server_.reply(kShenMiPath,
-                      LoopbackReply::text(std::string(R"({"msg":"SUCCESS","count":2,"ads":[)") +
-                                          R"({"height":"1","src":"","page":"skipped"},{"height":")" +
-                                          c.height + R"(","src":"http://s.example/)" + c.height +
-                                          R"(","page":")" + page + R"("}]})"));
-        clearLog();
-        toolsAN::askShenMiBanner(1, 0);
-        ASSERT_TRUE(pump([&] { return logged("response->isSucceed"); })) << c.height;
-        WebView* shown = c.interstitial ? board_->getInterstitialWebView() : board_->getBannerWebView();
-        WebView* other = c.interstitial ? board_->getBannerWebView() : board_->getInterstitialWebView();
-        EXPECT_TRUE(shown->isVisible()) << c.height;
-        EXPECT_EQ(shown->getHtml(), page);
-        EXPECT_EQ(shown->getUrl(), std::string("http://s.example/") + c.height);
-        EXPECT_FALSE(other->isVisible()) << c.height;
-        EXPECT_EQ(board_->isInterstitialShowing(), c.interstitial) << c.height;
-        EXPECT_EQ(board_->getInterstitialCover()->isVisible(), c.interstitial) << c.height;
-    }
-    EXPECT_EQ(SendHttpShenMi::getInstance()->lastBannerSource(), "http://s.example/199");
-}
-
-TEST_F(ShenMiTest, AnswerOtherThanSuccessChangesNothing) {
-    fs::create_directories(dir_ / "images");
-    server_.reply(
-        kShenMiPath,
-        LoopbackReply::text(
-            R"({"msg":"NO_FILL","count":1,"ads":[{"height":"300","src":"http://s/","page":"x"}]})"));
-    toolsAN::askShenMiBanner(1, 1);
-    ASSERT_TRUE(pump([&] { return logged("SendHttpShenMi::CompareCode(messageStr) false"); }));
-    EXPECT_TRUE(logged("NO_FILL"));
-    EXPECT_FALSE(board_->isInterstitialShowing());
-    EXPECT_FALSE(board_->getInterstitialWebView()->isVisible());
-    EXPECT_TRUE(fs::exists(dir_ / "images"));
-}
-
-// Two requests in one millisecond carry the same time and token, and the token is the MD5 of appid,
-// secret key, slot and time.
-TEST_F(ShenMiTest, RequestsInOneMillisecondShareTheirToken) {
-    ASSERT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    Clock::setFixedMilliseconds(1766534400042);
-    toolsAN::askShenMiBanner(1, 0);
-    toolsAN::askShenMiBanner(2, 0);
-    ASSERT_TRUE(pump([&] { return requests(kShenMiPath) == 2; }));
-    const auto sent = server_.requests();
-    rapidjson::Document a, b;
-    a.Parse(sent[0].body.c_str() + 5);
-    b.Parse(sent[1].body.c_str() + 5);
-    ASSERT_TRUE(a.IsObject() && b.IsObject());
-    const OnlineSettings& s = OnlineSettings::active();
-    EXPECT_STREQ(a["time"].GetString(), "1766534400042");
-    EXPECT_STREQ(a["time"].GetString(), b["time"].GetString());
-    EXPECT_STREQ(a["token"].GetString(), b["token"].GetString());
-    EXPECT_EQ(a["token"].GetString(),
-              md5Hex(s.ad2AppId + s.ad2SecretKey + s.ad2BannerSlotId + "1766534400042"));
-    EXPECT_EQ(a["appid"].GetString(), s.ad2AppId);
-    EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_TRUE(logged("Md5 token is " + std::string(a["token"].GetString())));
-    EXPECT_TRUE(logged("askShenMiBanner is go,nCount is 2,type is 0"));
-    EXPECT_TRUE(logged("toolsAN:sendAskMessage is end"));
-    EXPECT_TRUE(board_->isBannerInUse());
-}
-
-// "openad" read from a real parameter answer that names it twice: the first value, 1, counts.
-TEST_F(ShenMiTest, RefreshAsksOnlyWhileOpenadReadsOne) {
-    SendHttpShenMi::getInstance()->updataBanner();
-    settle();
-    EXPECT_EQ(requests(kShenMiPath), 0u);
-
-    server_.setFallback([](const RecordedRequest& r) {
-        if (r.path.rfind("/QKGameServer/app/v1/gameParam/", 0) != 0) return LoopbackReply::withStatus(404);
-        return LoopbackReply::text(R"({"code":0,"dataList":[{"name":"openad","value":"1"},)"
-                                   R"({"name":"openad","value":"0"}]})");
-    });
-    GameParam::getInstance()->loadParamFromServer(OnlineSettings::active().gameKey, nullptr);
-    ASSERT_TRUE(pump([] { return GameParam::getInstance()->getParamInt("openad") == 1; }));
-    SendHttpShenMi::getInstance()->updataBanner();
-    EXPECT_TRUE(pump([&] { return requests(kShenMiPath) == 1; }));
 }
 
 }  // namespace
