@@ -135,6 +135,20 @@ TEST_F(AdFeedTest, HtmlAdSizeChoosesBannerOrInterstitial) {
     }
 }
 
+// A tap on the banner page is the play scene's click, which the feed reports and follows.
+TEST_F(AdFeedTest, TapOnTheBannerPageIsReportedAsAClick) {
+    installAdFeedHooks();
+    askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":4,"xs":"<a href='http://ad.example/page'>ad</a>",)"
+            R"("as":"640x100","al":"http://ad.example/land","ec":[")" +
+            server_.url("/ec/tap") + R"("]}]})");
+    ASSERT_TRUE(board_->getBannerWebView()->isVisible());
+    tapNode(board_->getBannerWebView());
+    EXPECT_TRUE(logged("_BannerClick is go,nAt==4"));
+    EXPECT_TRUE(pump([&] { return requests("/ec/tap") == 1; }));
+    EXPECT_EQ(opened_, std::vector<std::string>{"http://ad.example/land"});
+    EXPECT_EQ(board_->getBannerWebView()->getHtml(), "<a href='http://ad.example/page'>ad</a>");
+}
+
 TEST_F(AdFeedTest, SeventhBannerEmptiesTheList) {
     std::string ads;
     for (int i = 1; i <= 7; ++i) {
