@@ -107,6 +107,7 @@ struct HttpClient::Transfer {
     Callback callback;
     std::shared_ptr<detail::HttpRequestState> state;
     std::shared_ptr<std::atomic<size_t>> pending;
+    std::shared_ptr<std::atomic<bool>> clientAlive;  // false once the client is reset
     const std::atomic<bool>* stopping = nullptr;
     std::string diagnostic;  // logged on the game thread
     CURL* easy = nullptr;
@@ -219,6 +220,7 @@ HttpRequestHandle HttpClient::send(HttpRequest request, Callback onDone) {
     transfer->callback = std::move(onDone);
     transfer->state = std::make_shared<detail::HttpRequestState>();
     transfer->pending = pending_;
+    transfer->clientAlive = alive_;
     transfer->stopping = &stopping_;
     HttpRequestHandle handle(transfer->state);
     ++*pending_;
@@ -256,7 +258,8 @@ void HttpClient::deliver(std::unique_ptr<Transfer> transfer) {
     director_->postTask([shared] {
         --*shared->pending;
         if (!shared->diagnostic.empty()) logLine(shared->diagnostic);
-        if (shared->state->cancelled) return;
+        // An answer already queued when the client was reset is dropped like the rest.
+        if (shared->state->cancelled || !*shared->clientAlive) return;
         shared->state->finished = true;
         if (shared->callback) shared->callback(shared->response);
     });
@@ -315,6 +318,7 @@ void HttpClient::workerLoop() {
 }
 
 void HttpClient::shutdown() {
+    *alive_ = false;
     stopping_ = true;
     if (worker_.joinable()) {
         curl_multi_wakeup(static_cast<CURLM*>(multi_));

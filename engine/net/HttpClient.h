@@ -67,6 +67,7 @@ private:
     std::vector<std::unique_ptr<Transfer>> leftovers_;  // the worker's unfinished ones at stop
     std::atomic<bool> stopping_{false};
     std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
     void* multi_ = nullptr;  // CURLM*, owned by the worker while it runs
     std::thread worker_;
 };

@@ -195,6 +195,9 @@ TEST_F(HttpClientTest, OwnerGoneBeforeTheAnswerIsNeverCalledBack) {
 TEST_F(HttpClientTest, ResetJoinsQuicklyWhileAServerHangs) {
     server_.reply("/hang", LoopbackReply::hanging());
     bool called = false;
+    // Refused at once, so its answer already waits in the game's queue when the client goes.
+    auto queued = HttpClient::getInstance()->send(HttpRequest::get("ftp://127.0.0.1/"),
+                                                  [&](const HttpResponse&) { called = true; });
     HttpRequest request = HttpRequest::get(server_.url("/hang"));
     request.timeoutMs = 60'000;
     auto handle = HttpClient::getInstance()->send(request, [&](const HttpResponse&) { called = true; });
