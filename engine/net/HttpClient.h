@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,7 +56,9 @@ private:
 
     explicit HttpClient(Director* director);
     void startWorker();
+    void wakeWorker();
     void workerLoop();
+    void failEverything(const std::string& why);
     void deliver(std::unique_ptr<Transfer> transfer);
     void shutdown();
 
@@ -68,7 +71,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-    void* multi_ = nullptr;  // CURLM*, owned by the worker while it runs
+    std::condition_variable idle_;  // wakes a worker that has no HTTP library
+    std::atomic<void*> multi_{nullptr};  // CURLM*, set by the worker while it runs
     std::thread worker_;
 };
 
