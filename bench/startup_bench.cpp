@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,8 @@ void runToMenu(benchmark::State& state, const char* name, const std::string& ext
         return;
     }
     const fs::path data = freshDataDir(name);
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     const std::string cmd = "SDL_AUDIODRIVER=dummy '" + runner.string() + "' --headless --frames " +
                             std::to_string(kFramesToMenu) + " --data '" + data.string() + "' --lang en " +
                             extraArgs + " > /dev/null 2>&1";
@@ -129,6 +132,12 @@ void runToMenu(benchmark::State& state, const char* name, const std::string& ext
             break;
         }
     }
+    // The runners' own processor time: steadier than wall time on a busy machine.
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    double cpu = ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
+    state.counters["runner_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     fs::remove_all(data);
 }
 

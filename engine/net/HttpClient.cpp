@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/net/CurlApi.h"
@@ -78,8 +78,7 @@ HttpRequest HttpRequest::picture(std::string url) {
 HttpRequestHandle::HttpRequestHandle(std::shared_ptr<detail::HttpRequestState> state)
     : state_(std::move(state)) {}
 
-HttpRequestHandle::HttpRequestHandle(HttpRequestHandle&& other) noexcept
-    : state_(std::move(other.state_)) {}
+HttpRequestHandle::HttpRequestHandle(HttpRequestHandle&& other) noexcept : state_(std::move(other.state_)) {}
 
 HttpRequestHandle& HttpRequestHandle::operator=(HttpRequestHandle&& other) noexcept {
     if (this != &other) {
@@ -190,8 +189,8 @@ struct HttpClient::Transfer {
         response.body.clear();
         if (overLimit || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = "answer larger than " + std::to_string(request.maxBodyBytes) + " bytes";
-            diagnostic = "HttpClient: " + std::string(method) + " " + origin + " refused: answer larger than " +
-                         std::to_string(request.maxBodyBytes) + " bytes";
+            diagnostic = "HttpClient: " + std::string(method) + " " + origin +
+                         " refused: answer larger than " + std::to_string(request.maxBodyBytes) + " bytes";
             return;
         }
         response.error = errorBuffer[0] ? errorBuffer : api.easy_strerror(result);
@@ -229,7 +228,8 @@ HttpRequestHandle HttpClient::send(HttpRequest request, Callback onDone) {
 
     const std::string& url = transfer->request.url;
     if (offline_) {
-        log("HttpClient: offline, %s %s not sent", methodName(transfer->request.method), originOf(url).c_str());
+        log("HttpClient: offline, %s %s not sent", methodName(transfer->request.method),
+            originOf(url).c_str());
         transfer->response.error = "offline";
         deliver(std::move(transfer));
         return handle;

@@ -28,7 +28,7 @@ namespace engine {
 class Director;
 
 class HttpClient {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     static HttpClient* getInstance();
@@ -51,7 +51,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-private:
+  private:
     struct Transfer;
 
     explicit HttpClient(Director* director);
@@ -66,12 +66,12 @@ private:
     bool offline_ = false;
 
     mutable std::mutex mutex_;
-    std::vector<std::unique_ptr<Transfer>> incoming_;  // guarded by mutex_
+    std::vector<std::unique_ptr<Transfer>> incoming_;   // guarded by mutex_
     std::vector<std::unique_ptr<Transfer>> leftovers_;  // the worker's unfinished ones at stop
     std::atomic<bool> stopping_{false};
     std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-    std::condition_variable idle_;  // wakes a worker that has no HTTP library
+    std::condition_variable idle_;       // wakes a worker that has no HTTP library
     std::atomic<void*> multi_{nullptr};  // CURLM*, set by the worker while it runs
     std::thread worker_;
 };
