@@ -28,7 +28,8 @@ namespace {
 
 // Compiler logs run over several lines; the log wants one.
 std::string oneLine(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\0'))
+    while (!text.empty() &&
+           (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\0'))
         text.pop_back();
     std::string out;
     for (char c : text) {

@@ -25,7 +25,8 @@ GLuint upload(const Texture2D& texture) {
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
         uint8_t* out = &rgba[size_t(y) * size_t(w) * 4];
         for (int x = 0; x < w; ++x) {
             const uint32_t p = row[x];
@@ -51,23 +52,35 @@ GLuint upload(const Texture2D& texture) {
 
 const char* typeName(const ShaderProgramState::Uniform& u) {
     switch (u.index()) {
-        case 0: return "float";
-        case 1: return "int";
-        case 2: return "vec2";
-        case 3: return "vec3";
-        case 4: return "vec4";
-        default: return "texture";
+        case 0:
+            return "float";
+        case 1:
+            return "int";
+        case 2:
+            return "vec2";
+        case 3:
+            return "vec3";
+        case 4:
+            return "vec4";
+        default:
+            return "texture";
     }
 }
 
 bool accepts(GLenum type, const ShaderProgramState::Uniform& u) {
     switch (u.index()) {
-        case 0: return type == GL_FLOAT;
-        case 1: return type == GL_INT || type == GL_BOOL || type == GL_SAMPLER_2D;
-        case 2: return type == GL_FLOAT_VEC2;
-        case 3: return type == GL_FLOAT_VEC3;
-        case 4: return type == GL_FLOAT_VEC4;
-        default: return type == GL_SAMPLER_2D;
+        case 0:
+            return type == GL_FLOAT;
+        case 1:
+            return type == GL_INT || type == GL_BOOL || type == GL_SAMPLER_2D;
+        case 2:
+            return type == GL_FLOAT_VEC2;
+        case 3:
+            return type == GL_FLOAT_VEC3;
+        case 4:
+            return type == GL_FLOAT_VEC4;
+        default:
+            return type == GL_SAMPLER_2D;
     }
 }
 
@@ -194,7 +207,8 @@ bool ShaderProgramState::render(Texture2D* source, const Rect& rect, ShadedPictu
         // Clip-space y up: the rectangle's top row (v0) at y = 1, so gl_FragCoord runs up the picture.
         const GLfloat positions[] = {-1, -1, 1, -1, -1, 1, 1, 1};
         const GLfloat uvs[] = {u0, v1, u1, v1, u0, v0, u1, v0};
-        const GLubyte colors[] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+        const GLubyte colors[] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                  255, 255, 255, 255, 255, 255, 255, 255};
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glEnableVertexAttribArray(ShaderProgram::kPosition);
         glEnableVertexAttribArray(ShaderProgram::kTexCoord);

@@ -40,7 +40,9 @@ class ShaderProgramState : public PictureShader {
         set(name, std::array<float, 4>{x, y, z, w});
     }
     // Samplers other than u_texture (which is always the sprite's picture) get units 1, 2, ...
-    void setUniformTexture(const std::string& name, Texture2D* texture) { set(name, RefPtr<Texture2D>(texture)); }
+    void setUniformTexture(const std::string& name, Texture2D* texture) {
+        set(name, RefPtr<Texture2D>(texture));
+    }
 
     bool hasUniform(const std::string& name) const { return uniforms_.count(name) > 0; }
     // nullptr when unset.

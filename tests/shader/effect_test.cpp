@@ -39,10 +39,11 @@ Rgba sample(const Texture2D& t, float u, float v) {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = x - x0, fy = y - y0;
     auto lerp = [](Rgba a, Rgba b, float f) {
-        return Rgba{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+        return Rgba{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+                    a.a + (b.a - a.a) * f};
     };
-    return lerp(lerp(texel(t, x0, y0), texel(t, x0 + 1, y0), fx), lerp(texel(t, x0, y0 + 1), texel(t, x0 + 1, y0 + 1), fx),
-                fy);
+    return lerp(lerp(texel(t, x0, y0), texel(t, x0 + 1, y0), fx),
+                lerp(texel(t, x0, y0 + 1), texel(t, x0 + 1, y0 + 1), fx), fy);
 }
 
 Color4B toBytes(Rgba c) {
@@ -75,7 +76,8 @@ struct Light {
 };
 
 // The normal-map shader's formula, for a sprite one point per pixel.
-Color4B litReference(const Texture2D& picture, const Texture2D& normals, int px, int py, float kBump, Light l) {
+Color4B litReference(const Texture2D& picture, const Texture2D& normals, int px, int py, float kBump,
+                     Light l) {
     const Rgba t = texel(picture, px, py), n = texel(normals, px, py);
     float nx = (n.r * 2 - 1) * kBump, ny = (n.g * 2 - 1) * kBump, nz = n.b * 2 - 1;
     const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
@@ -96,7 +98,8 @@ class EffectTest : public testsupport::RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
         ASSERT_TRUE(GLContext::getInstance().isAvailable()) << "no offscreen GL context on this machine";
-        FileUtils::getInstance()->setSearchPaths({dir_.string(), std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
+        FileUtils::getInstance()->setSearchPaths(
+            {dir_.string(), std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
     }
 
     // Runs `check` on every pixel of the shaded picture against the reference; reports the worst one.
@@ -121,9 +124,8 @@ class EffectTest : public testsupport::RenderTest {
 // A one-pixel white line on black spreads over the radius, keeps its light and matches the formula.
 TEST_F(EffectTest, BlurSpreadsALineOverTheRadiusAndKeepsItsLight) {
     constexpr int kW = 41, kH = 9, kLine = 20;
-    RefPtr<Texture2D> line = makePicture(kW, kH, [](int x, int) {
-        return x == kLine ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
-    });
+    RefPtr<Texture2D> line = makePicture(
+        kW, kH, [](int x, int) { return x == kLine ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255); });
     struct Case {
         float radius, samples;
     } cases[] = {{6, 6}, {5, 3}, {4, 8}, {3, 20}};
@@ -135,8 +137,9 @@ TEST_F(EffectTest, BlurSpreadsALineOverTheRadiusAndKeepsItsLight) {
         blur->setTarget(sprite.get());
         ShadedPicture cache;
         Texture2D* out = shade(blur->getGLProgramState(), line.get(), cache);
-        expectMatches(out, *line, [&](int x, int y) { return blurReference(*line, x, y, c.radius, c.samples); },
-                      "blur");
+        expectMatches(
+            out, *line, [&](int x, int y) { return blurReference(*line, x, y, c.radius, c.samples); },
+            "blur");
         ASSERT_TRUE(out);
         const int row = kH / 2;
         int light = 0;
@@ -153,14 +156,16 @@ TEST_F(EffectTest, BlurSpreadsALineOverTheRadiusAndKeepsItsLight) {
 }
 
 TEST_F(EffectTest, BlurOfNoRadiusOrNoSamplesLeavesThePicture) {
-    RefPtr<Texture2D> picture = makePicture(8, 8, [](int x, int y) { return Color4B(x * 30, y * 30, 90, 255); });
+    RefPtr<Texture2D> picture =
+        makePicture(8, 8, [](int x, int y) { return Color4B(x * 30, y * 30, 90, 255); });
     for (auto [radius, samples] : {std::pair{0.0f, 4.0f}, std::pair{5.0f, 0.0f}}) {
         RefPtr<EffectBlur> blur = EffectBlur::create(radius, samples);
         RefPtr<Sprite> sprite = Sprite::createWithTexture(picture.get());
         blur->setTarget(sprite.get());
         ShadedPicture cache;
-        expectMatches(shade(blur->getGLProgramState(), picture.get(), cache), *picture,
-                      [&](int x, int y) { return picture->getPixel(x, y); }, "unblurred");
+        expectMatches(
+            shade(blur->getGLProgramState(), picture.get(), cache), *picture,
+            [&](int x, int y) { return picture->getPixel(x, y); }, "unblurred");
     }
 }
 
@@ -168,7 +173,8 @@ class NormalMappedTest : public EffectTest {
   protected:
     void SetUp() override {
         EffectTest::SetUp();
-        picture_ = makePicture(32, 16, [](int x, int y) { return Color4B(60 + x * 6, 250 - y * 10, 120, 255); });
+        picture_ =
+            makePicture(32, 16, [](int x, int y) { return Color4B(60 + x * 6, 250 - y * 10, 120, 255); });
         sprite_ = Sprite::createWithTexture(picture_.get());
     }
     // A normal map of one colour, registered in the texture cache under `name`.
@@ -192,12 +198,13 @@ TEST_F(NormalMappedTest, FlatMapLitFromStraightAboveIsTheDiffuseColourTimesTheTe
     RefPtr<EffectNormalMapped> effect = EffectNormalMapped::create("flat");
     ASSERT_TRUE(effect);
     const Light above{16, 8, 100000, Color4F{1.0f, 0.5f, 0.25f, 1.0f}};
-    expectMatches(lit(*effect, above), *picture_,
-                  [&](int x, int y) {
-                      Color4B t = picture_->getPixel(x, y);
-                      return toBytes({t.r / 255.0f, t.g / 255.0f * 0.5f, t.b / 255.0f * 0.25f, 1});
-                  },
-                  "lit from above");
+    expectMatches(
+        lit(*effect, above), *picture_,
+        [&](int x, int y) {
+            Color4B t = picture_->getPixel(x, y);
+            return toBytes({t.r / 255.0f, t.g / 255.0f * 0.5f, t.b / 255.0f * 0.25f, 1});
+        },
+        "lit from above");
 }
 
 TEST_F(NormalMappedTest, LightMovedToOneSideDarkensTheFarSide) {
@@ -206,8 +213,9 @@ TEST_F(NormalMappedTest, LightMovedToOneSideDarkensTheFarSide) {
     const Light left{0, 8, 6, Color4F{1, 1, 1, 1}};
     Texture2D* out = lit(*effect, left);
     RefPtr<Texture2D> normals = TextureCache::getInstance().getTextureForKey("flat");
-    expectMatches(out, *picture_,
-                  [&](int x, int y) { return litReference(*picture_, *normals, x, y, 2.0f, left); }, "lit from the left");
+    expectMatches(
+        out, *picture_, [&](int x, int y) { return litReference(*picture_, *normals, x, y, 2.0f, left); },
+        "lit from the left");
     // Relative to the texture: the column nearest the light keeps most, the far one loses most.
     auto share = [&](int x) { return float(out->getPixel(x, 8).b) / picture_->getPixel(x, 8).b; };
     EXPECT_GT(share(2), 0.8f);
@@ -226,11 +234,13 @@ TEST_F(NormalMappedTest, SlopesOfTheMapFollowTheBumpFactorAndFaceUpForGreen) {
     for (float kBump : {2.0f, 0.5f}) {
         effect->setKBump(kBump);
         const Color4B fromOver = lit(*effect, over)->getPixel(16, 8);
-        expectMatches(cache_.texture.get(), *picture_,
-                      [&](int x, int y) { return litReference(*picture_, *normals, x, y, kBump, over); }, "over");
+        expectMatches(
+            cache_.texture.get(), *picture_,
+            [&](int x, int y) { return litReference(*picture_, *normals, x, y, kBump, over); }, "over");
         const Color4B fromUnder = lit(*effect, under)->getPixel(16, 8);
-        expectMatches(cache_.texture.get(), *picture_,
-                      [&](int x, int y) { return litReference(*picture_, *normals, x, y, kBump, under); }, "under");
+        expectMatches(
+            cache_.texture.get(), *picture_,
+            [&](int x, int y) { return litReference(*picture_, *normals, x, y, kBump, under); }, "under");
         EXPECT_GT(fromOver.b, fromUnder.b + 20) << "kBump " << kBump;
     }
 }
@@ -244,7 +254,8 @@ TEST_F(EffectTest, OperationsSetTheirUniformsWhenThePartSaysSo) {
     ShaderProgramState* b = blur->getGLProgramState();
     EXPECT_FALSE(b->hasUniform("blurRadius")) << "nothing set before a target";
     blur->setTarget(frame.get());
-    EXPECT_EQ(std::get<Vec2>(*b->getUniform("resolution")), Vec2(64, 32)) << "the texture's size, not the frame's";
+    EXPECT_EQ(std::get<Vec2>(*b->getUniform("resolution")), Vec2(64, 32))
+        << "the texture's size, not the frame's";
     EXPECT_EQ(f(b, "blurRadius"), 7);
     EXPECT_EQ(f(b, "sampleNum"), 3);
     blur->setBlurRadius(2);
@@ -267,7 +278,8 @@ TEST_F(EffectTest, OperationsSetTheirUniformsWhenThePartSaysSo) {
     EXPECT_EQ((std::get<std::array<float, 4>>(*n->getUniform("u_lightPosInLocalSpace"))),
               (std::array<float, 4>{1, 2, 3, 1}));
     lit->setLightColor(Color4F{0.25f, 0.5f, 0.75f, 0.1f});
-    EXPECT_EQ((std::get<std::array<float, 3>>(*n->getUniform("u_diffuseL"))), (std::array<float, 3>{0.25f, 0.5f, 0.75f}));
+    EXPECT_EQ((std::get<std::array<float, 3>>(*n->getUniform("u_diffuseL"))),
+              (std::array<float, 3>{0.25f, 0.5f, 0.75f}));
     EXPECT_FALSE(lit->initNormalMap("missing-normals.png"));
     EXPECT_FALSE(n->hasUniform("u_normalMap"));
 }
@@ -281,7 +293,8 @@ TEST_F(EffectTest, EffectWithoutItsShaderFileIsNotCreated) {
 // On a recreated context the effect relinks at once, in place: the sprite's state stays the same
 // object and draws the same picture.
 TEST_F(EffectTest, EffectRelinksInPlaceWhenTheRendererIsRecreated) {
-    RefPtr<Texture2D> line = makePicture(21, 5, [](int x, int) { return Color4B(x == 10 ? 255 : 0, 0, 0, 255); });
+    RefPtr<Texture2D> line =
+        makePicture(21, 5, [](int x, int) { return Color4B(x == 10 ? 255 : 0, 0, 0, 255); });
     RefPtr<EffectBlur> blur = EffectBlur::create(3, 3);
     RefPtr<Sprite> sprite = Sprite::createWithTexture(line.get());
     sprite->setGLProgramState(blur->getGLProgramState());

@@ -116,12 +116,14 @@ TEST_F(ShaderProgramTest, SourcesTheCompilerRejectsAreRefusedWithItsMessageOnOne
         std::string vertex, fragment;
         const char* prefix;
     } cases[] = {
-        {"fragment syntax error", vert, "precision mediump float;\nvoid main()\n{\n  gl_FragColor = vec4(1.0)\n}\n",
+        {"fragment syntax error", vert,
+         "precision mediump float;\nvoid main()\n{\n  gl_FragColor = vec4(1.0)\n}\n",
          "shader: fragment shader does not compile: "},
         {"vertex type error", "attribute vec4 a_position;\nvoid main() { gl_Position = 1; }\n",
          "void main() { gl_FragColor = vec4(1.0); }", "shader: vertex shader does not compile: "},
         {"varying the vertex shader never writes", vert,
-         "precision mediump float;\nvarying vec3 v_missing;\nvoid main() { gl_FragColor = vec4(v_missing, 1.0); }",
+         "precision mediump float;\nvarying vec3 v_missing;\nvoid main() { gl_FragColor = vec4(v_missing, "
+         "1.0); }",
          "shader: program does not link: "},
     };
     for (const Case& c : cases) {
@@ -130,12 +132,14 @@ TEST_F(ShaderProgramTest, SourcesTheCompilerRejectsAreRefusedWithItsMessageOnOne
         ASSERT_EQ(logLines().size(), 1u) << c.what;
         const std::string& line = logLines()[0];
         EXPECT_EQ(line.rfind(c.prefix, 0), 0u) << line;
-        EXPECT_GT(line.size(), std::string(c.prefix).size() + 8) << "the compiler's message is in the line: " << line;
+        EXPECT_GT(line.size(), std::string(c.prefix).size() + 8)
+            << "the compiler's message is in the line: " << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }
     // The compiler's own words, not ours.
     clearLog();
-    ShaderProgram::createWithSources(vert, "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0) }");
+    ShaderProgram::createWithSources(vert,
+                                     "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0) }");
     EXPECT_NE(logLines().at(0).find("syntax error"), std::string::npos) << logLines()[0];
 
     EXPECT_EQ(ShaderProgramState::create(nullptr), nullptr);
@@ -157,13 +161,15 @@ TEST_F(ShaderProgramTest, ProgramAndStateSurviveARecreatedContext) {
     showSprite(fourPixels());
     const auto before = quarters();
     int heard = 0;
-    director()->getEventDispatcher()->addCustomEventListener(kEventRendererRecreated, [&](EventCustom*) { ++heard; });
+    director()->getEventDispatcher()->addCustomEventListener(kEventRendererRecreated,
+                                                             [&](EventCustom*) { ++heard; });
     const uint64_t generation = GLContext::getInstance().getGeneration();
 
     ASSERT_TRUE(GLContext::getInstance().recreate());
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(GLContext::getInstance().getGeneration(), generation + 1);
-    EXPECT_EQ(program_->getStatus(), ShaderProgram::Status::Pending) << "its GL program went with the old context";
+    EXPECT_EQ(program_->getStatus(), ShaderProgram::Status::Pending)
+        << "its GL program went with the old context";
 
     EXPECT_EQ(quarters(), before);
     EXPECT_TRUE(program_->isLinked());

@@ -40,7 +40,9 @@ Texture2D* normalMapOf(const Texture2D& picture) {
             height[size_t(y) * w + x] = c.a / 255.0f * (0.6f + 0.4f * (c.r + c.g + c.b) / 765.0f);
         }
     }
-    auto at = [&](int x, int y) { return height[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
+    auto at = [&](int x, int y) {
+        return height[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
     Texture2D* map = Texture2D::createEmpty(w, h);
     SDL_Surface* s = map->getSurface();
     constexpr float kSteep = 3.0f;
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
     RefPtr<EffectNormalMapped> lit = EffectNormalMapped::create("preview/normals");
     if (!blur || !lit) return 1;
 
-    const char* captions[] = {"as it is", "EffectBlur (radius 6, 6 samples)", "EffectNormalMapped (light upper left)"};
+    const char* captions[] = {"as it is", "EffectBlur (radius 6, 6 samples)",
+                              "EffectNormalMapped (light upper left)"};
     for (int i = 0; i < 3; ++i) {
         Sprite* sprite = Sprite::createWithTexture(picture);
         sprite->setPosition({kPanelW * (i + 0.5f), kPanelH * 0.5f + 20});

@@ -18,7 +18,8 @@ Effect::~Effect() {
 bool Effect::initGLProgramState(const std::string& fragmentFilename) {
     std::string source;
     if (!FileUtils::getInstance()->readFile(fragmentFilename, source)) return false;
-    ShaderProgram* program = ShaderProgram::createWithSources(ShaderProgram::kPositionTextureColorNoMvpVert, source);
+    ShaderProgram* program =
+        ShaderProgram::createWithSources(ShaderProgram::kPositionTextureColorNoMvpVert, source);
     ShaderProgramState* state = ShaderProgramState::create(program);
     if (!state) return false;
     fragmentSource_ = std::move(source);

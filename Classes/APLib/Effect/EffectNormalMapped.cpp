@@ -42,7 +42,8 @@ void EffectNormalMapped::setKBump(float value) {
 
 void EffectNormalMapped::setLightPos(float x, float y, float z) {
     lightPos_[0] = x, lightPos_[1] = y, lightPos_[2] = z;
-    if (ShaderProgramState* state = getGLProgramState()) state->setUniformVec4("u_lightPosInLocalSpace", x, y, z, 1);
+    if (ShaderProgramState* state = getGLProgramState())
+        state->setUniformVec4("u_lightPosInLocalSpace", x, y, z, 1);
 }
 
 void EffectNormalMapped::setLightColor(const Color4F& color) {
