@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -284,10 +286,18 @@ TEST_F(EffectTest, OperationsSetTheirUniformsWhenThePartSaysSo) {
     EXPECT_FALSE(n->hasUniform("u_normalMap"));
 }
 
-TEST_F(EffectTest, EffectWithoutItsShaderFileIsNotCreated) {
+TEST_F(EffectTest, EffectWhoseShaderIsMissingOrBrokenIsNotCreated) {
     FileUtils::getInstance()->setSearchPaths({dir_.string()});
     EXPECT_EQ(EffectBlur::create(), nullptr);
     EXPECT_EQ(EffectNormalMapped::create(), nullptr);
+
+    std::filesystem::create_directories(dir_ / "Shaders");
+    std::ofstream(dir_ / "Shaders/example_Blur.fsh")
+        << "precision mediump float;\nvoid main() { gl_FragColor = }\n";
+    clearLog();
+    EXPECT_EQ(EffectBlur::create(), nullptr);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(logLines()[0].rfind("shader: fragment shader does not compile: 0:2", 0), 0u) << logLines()[0];
 }
 
 // On a recreated context the effect relinks at once, in place: the sprite's state stays the same
