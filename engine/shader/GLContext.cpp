@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -56,16 +57,22 @@ bool GLContext::ensure() {
     if (unavailable_) return false;
     if (create()) return true;
     unavailable_ = true;
-    log("shader: no EGL display or GLES 2 context (EGL error 0x%x); sprites draw unshaded", eglGetError());
+    log("shader: no EGL display or GLES 2 context (%s); sprites draw unshaded", failure_.c_str());
     return false;
 }
 
 bool GLContext::create() {
+    auto fail = [this](const char* step) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s failed, EGL error 0x%x", step, unsigned(eglGetError()));
+        failure_ = text;
+        return false;
+    };
     if (!displayInitialised_) {
         EGLDisplay d = openDisplay();
-        if (d == EGL_NO_DISPLAY) return false;
+        if (d == EGL_NO_DISPLAY) return fail("eglGetDisplay");
         EGLint major = 0, minor = 0;
-        if (!eglInitialize(d, &major, &minor)) return false;
+        if (!eglInitialize(d, &major, &minor)) return fail("eglInitialize");
         display_ = d;
         displayInitialised_ = true;
     }
@@ -75,16 +82,17 @@ bool GLContext::create() {
                                     surfaceless ? 0 : EGL_PBUFFER_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(d, configAttribs, &config, 1, &count) || count < 1) return false;
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
+    if (!eglChooseConfig(d, configAttribs, &config, 1, &count) || count < 1) return fail("eglChooseConfig");
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("eglBindAPI");
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext c = eglCreateContext(d, config, EGL_NO_CONTEXT, contextAttribs);
-    if (c == EGL_NO_CONTEXT) return false;
+    if (c == EGL_NO_CONTEXT) return fail("eglCreateContext");
     EGLSurface s = EGL_NO_SURFACE;
     if (!surfaceless) {
         const EGLint pbufferAttribs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
         s = eglCreatePbufferSurface(d, config, pbufferAttribs);
         if (s == EGL_NO_SURFACE) {
+            fail("eglCreatePbufferSurface");
             eglDestroyContext(d, c);
             return false;
         }
@@ -100,6 +108,7 @@ bool GLContext::create() {
         eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         return true;
     }
+    fail("eglMakeCurrent");
     destroy();
     return false;
 }

@@ -62,6 +62,7 @@ class GLContext {
     int depth_ = 0;
     uint64_t generation_ = 0;
     std::string description_;
+    std::string failure_;  // the EGL step that failed last, for the log
 };
 
 }  // namespace engine
