@@ -147,6 +147,17 @@ TEST_F(ShaderProgramTest, SourcesTheCompilerRejectsAreRefusedWithItsMessageOnOne
     EXPECT_TRUE(logged("shader: cannot read Shaders/missing.fsh"));
 }
 
+// Wider than any GL texture: the sprite is drawn as it is, reported once, not tried again every frame.
+TEST_F(ShaderProgramTest, PictureTooLargeForTheContextDrawsUnshadedAndIsReportedOnce) {
+    Sprite* sprite = showSprite(makePicture(40000, 2, [](int x, int) { return Color4B(200, 0, 40, 255); }));
+    sprite->setScale(1);
+    sprite->setScaleY(10);
+    for (int frame = 0; frame < 3; ++frame) renderScene();
+    EXPECT_EQ(logCount("shader: a 40000x2 picture is larger than the GL context takes; drawn unshaded"), 1u);
+    EXPECT_EQ(state_->getRenderCount(), 0);
+    EXPECT_COLOR_NEAR(pixelAt(320, 478), Color4B(200, 0, 40, 255), 2);
+}
+
 TEST_F(ShaderProgramTest, UniformOfTheWrongTypeIsReportedOnceAndLeftUnset) {
     state_->setUniformVec2("u_gain", {2, 2});
     showSprite(fourPixels());
