@@ -141,6 +141,7 @@ void GLContext::release() {
 }
 
 bool GLContext::recreate() {
+    SdlGlPause pause;  // EGL calls need SDL's context off the thread (a no-op inside a Scope)
     if (depth_ > 0) release();
     destroy();
     unavailable_ = false;
