@@ -247,7 +247,7 @@ TEST_F(NormalMappedTest, SlopesOfTheMapFollowTheBumpFactorAndFaceUpForGreen) {
     }
 }
 
-TEST_F(EffectTest, OperationsSetTheirUniformsWhenThePartSaysSo) {
+TEST_F(EffectTest, EachOperationSetsItsUniforms) {
     RefPtr<Texture2D> atlas = makePicture(64, 32, [](int, int) { return Color4B(0, 0, 0, 255); });
     RefPtr<Sprite> frame = Sprite::createWithTexture(atlas.get(), Rect(8, 8, 20, 10));
     auto f = [](ShaderProgramState* s, const char* name) { return std::get<float>(*s->getUniform(name)); };
