@@ -168,13 +168,6 @@ TEST(PromoAnswers, ResultCodesHaveTheirLogLines) {
     EXPECT_STREQ(promo::resultCodeMessage(""), "互推机制:没有对应的code");
 }
 
-TEST(PromoAnswers, FormValuesCannotForgeFields) {
-    EXPECT_EQ(promo::formBody({{"udid", ""}, {"appid", "123456789"}, {"language", "zh-Hant-CN"}}),
-              "udid=&appid=123456789&language=zh-Hant-CN");
-    EXPECT_EQ(promo::formBody({{"udid", "a&appid=9"}, {"reward", "1 0"}}), "udid=a%26appid%3D9&reward=1%200");
-    EXPECT_EQ(promo::percentEncode("中"), "%E4%B8%AD");
-}
-
 TEST(PromoAnswers, DecimalPrefixReadsLikeAtoiWithoutOverflow) {
     const std::pair<const char*, int> cases[] = {
         {"42", 42},          {"  -7x", -7},  {"+3", 3},           {"abc", 0},

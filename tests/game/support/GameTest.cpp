@@ -10,6 +10,7 @@
 #include "engine/platform/Language.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "online/GeneralizeServer.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
 
@@ -32,6 +33,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    GeneralizeServer::destroyInstance();
     DataController::destroyInstance();
     APSound::end();
     HostLinks::reset();
