@@ -196,6 +196,8 @@ struct HttpClient::Transfer {
 // --- Client -----------------------------------------------------------------------------------
 
 HttpClient* HttpClient::getInstance() {
+    // The worker posts to this director: it must stop before the director goes.
+    Director::addBeforeResetHook(&HttpClient::reset);
     if (!s_client) s_client.reset(new HttpClient(Director::getInstance()));
     return s_client.get();
 }

@@ -4,9 +4,9 @@
 // Director::postTask, so game code never needs a lock. Diagnostics are logged on the game thread
 // too and start with "HttpClient:".
 //
-// Created on first use on the game thread, bound to the director that exists then. reset() aborts
-// every transfer, joins the worker within a bounded time even when a server hangs, and drops the
-// callbacks; call it on quit and, in tests, before Director::reset().
+// Created on first use on the game thread, bound to the director that exists then; Director::reset()
+// resets the client first. reset() aborts every transfer, joins the worker within a bounded time
+// even when a server hangs, and drops the callbacks; the runner calls it on quit.
 //
 //   handle_ = HttpClient::getInstance()->send(HttpRequest::get(url),
 //                                             [this](const HttpResponse& r) { onAnswer(r); });

@@ -162,12 +162,11 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
                 } else {
                     // The services append their paths, which start with "/".
                     while (value.size() > 1 && value.back() == '/') value.pop_back();
-                    std::string& target = arg == "--server"         ? o.server
-                                          : arg == "--param-server" ? o.paramServer
-                                          : arg == "--promo-server" ? o.promoServer
-                                          : arg == "--ad-server"    ? o.adServer
-                                                                    : o.ad2Server;
-                    target = value;
+                    if (arg == "--server") o.server = value;
+                    if (arg == "--param-server") o.paramServer = value;
+                    if (arg == "--promo-server") o.promoServer = value;
+                    if (arg == "--ad-server") o.adServer = value;
+                    if (arg == "--ad2-server") o.ad2Server = value;
                 }
             }
         } else {

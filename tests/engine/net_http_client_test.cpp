@@ -206,6 +206,21 @@ TEST_F(HttpClientTest, ResetJoinsQuicklyWhileAServerHangs) {
     EXPECT_FALSE(called);
 }
 
+// The answer of a request sent before a director reset must not reach the old director's queue.
+TEST_F(HttpClientTest, DirectorResetDropsRequestsInFlight) {
+    server_.reply("/slow", LoopbackReply::text("late").delay(50));
+    bool called = false;
+    auto handle = HttpClient::getInstance()->send(HttpRequest::get(server_.url("/slow")),
+                                                  [&](const HttpResponse&) { called = true; });
+    ASSERT_TRUE(server_.waitForRequests(1));
+    resetDirector();
+    runScene();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    step(3);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(fetch(HttpRequest::get(server_.url("/slow"))).body, "late") << "a new client serves the new director";
+}
+
 TEST_F(HttpClientTest, OfflineSendsNothing) {
     HttpClient::getInstance()->setOffline(true);
     server_.reply("/p", LoopbackReply::text("x"));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -16,14 +15,11 @@ void HeadlessTest::SetUp() {
 }
 
 void HeadlessTest::TearDown() {
-    // The client posts answers to the director it was created with: it goes first.
-    HttpClient::reset();
     Director::reset();
     setLogSink(previousSink_);
 }
 
 void HeadlessTest::resetDirector(Size design, Size frame) {
-    HttpClient::reset();
     Director::reset();
     Director* d = Director::getInstance();
     d->setFrameSize(frame);

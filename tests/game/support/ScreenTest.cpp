@@ -3,7 +3,6 @@
 #include "APLib/GameBase.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Random.h"
-#include "engine/net/HttpClient.h"
 #include "engine/label/Label.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
@@ -30,8 +29,6 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
-    // Answers still in flight are dropped before the director they would be posted to goes.
-    engine::HttpClient::reset();
     // Scene nodes disconnect from the player record as they go, so the record outlives them.
     engine::Director::reset();
     PlayHooks::reset();
