@@ -148,7 +148,6 @@ TEST_F(RecommendGameTest, TappingThePictureReportsOnceAndMovesOn) {
     ASSERT_NE(picture, nullptr);
     EXPECT_FLOAT_EQ(picture->getContentSize().width, 560) << "the downloaded promotion picture";
     tapNode(picture);
-    tapNode(picture);  // the popup is gone: this tap lands on the menu's background
     EXPECT_EQ(childOfType<RecommendLayer>(view), nullptr);
     ASSERT_TRUE(tickUntil([&] { return server_.requestsTo(GeneralizeServer::kReportPath).size() == 1; }));
     settle();
@@ -160,7 +159,7 @@ TEST_F(RecommendGameTest, TappingThePictureReportsOnceAndMovesOn) {
     EXPECT_NE(waitForIcon(view), nullptr);
 }
 
-// A tap on the dimmed area closes the popup 0.1 s later without a report.
+// A tap on the dimmed area closes the popup 0.1 s later, without a report and to the next game once.
 TEST_F(RecommendGameTest, TappingElsewhereClosesAfterATenthOfASecond) {
     launch();
     RecommendGame* view = showMenu();
@@ -172,7 +171,11 @@ TEST_F(RecommendGameTest, TappingElsewhereClosesAfterATenthOfASecond) {
     clearLog();
     tap({20, 20});
     EXPECT_TRUE(logged("StartLayer touch layer "));
-    EXPECT_NE(childOfType<RecommendLayer>(view), nullptr) << "still open right after the tap";
+    auto* popup = childOfType<RecommendLayer>(view);
+    ASSERT_NE(popup, nullptr) << "still open right after the tap";
+    // A tap on the picture while it closes is no longer an answer.
+    tapNode(popup->getPictureHolder()->getChildByTag(RecommendLayer::kPictureTag));
+    EXPECT_EQ(logCount("StartLayer touch layer "), 2u);
     advance(0.1);
     EXPECT_EQ(childOfType<RecommendLayer>(view), nullptr);
     EXPECT_EQ(view->getCurrentGame()->appId, "222");
