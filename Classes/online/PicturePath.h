@@ -14,7 +14,7 @@ namespace promo {
 // The folder under the writable directory that holds every picture.
 inline constexpr const char* kPictureFolder = "images";
 
-// The picture's file relative to the writable directory ("images/host_8801/a/b.png"), or none.
+// The picture's file relative to the writable directory (under images/, the host folder first), or none.
 std::optional<std::string> picturePathForUrl(std::string_view url);
 
 }  // namespace promo

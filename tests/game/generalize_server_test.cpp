@@ -209,7 +209,8 @@ TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheImagesFolder) {
         base + "/pic/../../../escape1.png", base + "/pic/%2e%2e/%2e%2e/%2E%2E/escape2.png",
         base + "/pic/..\\..\\escape3.png", "file:///tmp/escape4.png", "/escape5.png",
     };
-    std::vector<std::string> games = {server_.game("111"), server_.game("222", "bad-icon")};
+    std::vector<std::string> games = {server_.game("111"), server_.game("222", "bad-icon"),
+                                      server_.game("333", "huge-icon")};
     for (size_t i = 0; i < hostile.size(); ++i) {
         std::string url;
         for (char c : hostile[i]) url += c == '\\' ? std::string("\\\\") : std::string(1, c);
@@ -236,6 +237,11 @@ TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheImagesFolder) {
     EXPECT_TRUE(logged("互推机制:不是图片的数据"));
     EXPECT_FALSE(fs::exists(picture("bad-icon")));
     EXPECT_FALSE(client->isImageExsit(game->fullIconButton));
+
+    game = client->GetMoreGameInfo();
+    settle();
+    EXPECT_EQ(server_.requestsTo("/pic/huge-icon.png").size(), 1u);
+    EXPECT_FALSE(fs::exists(picture("huge-icon"))) << "an answer beyond the picture cap is a failure";
 
     for (size_t i = 0; i < hostile.size(); ++i) client->GetMoreGameInfo();
     settle();

@@ -24,6 +24,7 @@ PromoServer::PromoServer() {
         if (served("icon")) return LoopbackReply::text(icon).type("image/png");
         if (served("poster")) return LoopbackReply::text(poster).type("image/png");
         if (served("bad")) return LoopbackReply::text("<html>not a picture</html>").type("image/png");
+        if (served("huge")) return LoopbackReply::huge(size_t{5} << 20).type("image/png");
         return LoopbackReply::withStatus(404);
     });
 }

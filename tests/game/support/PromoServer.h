@@ -2,7 +2,7 @@
 // A cross-promotion server on loopback for the client and view tests: register, game list, rewards,
 // report and confirm answer success unless a test says otherwise, and pictures are served under
 // "/pic/": names starting with "icon" get a small real PNG, "poster" a larger one, "bad" bytes that
-// are no picture; anything else is 404. Every request is recorded.
+// are no picture, "huge" 5 MiB of bytes; anything else is 404. Every request is recorded.
 
 #include <string>
 #include <vector>
