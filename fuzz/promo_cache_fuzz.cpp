@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkPath(game.fullImagePath);
     }
     auto again = promo::readCache(promo::writeCache(cache.recommendIdList, games));
-    if (!again.readable || again.recommendIdList != cache.recommendIdList || again.games.size() != games.size())
+    if (!again.readable || again.recommendIdList != cache.recommendIdList ||
+        again.games.size() != games.size())
         std::abort();
     return 0;
 }

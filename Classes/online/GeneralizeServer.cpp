@@ -27,6 +27,7 @@ engine::RefPtr<GeneralizeServer>& instance() {
     static engine::RefPtr<GeneralizeServer> server;
     return server;
 }
+unsigned s_generation = 0;
 
 constexpr const char* kIncompleteLog = "互推机制:获取推荐游戏信息不全？";
 
@@ -68,6 +69,7 @@ GeneralizeServer* GeneralizeServer::create(const std::string& appId) {
     server->release();  // the RefPtr holds the only reference
     if (!server->init(appId, OnlineSettings::active().promoServer)) return nullptr;
     instance() = server;
+    ++s_generation;
     return server.get();
 }
 
@@ -81,7 +83,12 @@ GeneralizeServer* GeneralizeServer::getInstance() {
 
 GeneralizeServer* GeneralizeServer::peekInstance() { return instance().get(); }
 
-void GeneralizeServer::destroyInstance() { instance() = nullptr; }
+void GeneralizeServer::destroyInstance() {
+    instance() = nullptr;
+    ++s_generation;
+}
+
+unsigned GeneralizeServer::getGeneration() { return s_generation; }
 
 GeneralizeServer::~GeneralizeServer() = default;
 
@@ -150,14 +157,14 @@ void GeneralizeServer::post(const char* path, std::string body, AnswerHandler on
     std::string url = serverBase_ + path;
     engine::log("互推机制:GeneralizeServer-- %s%s", url.c_str(), body.c_str());
     // The handle stays with the instance, so an answer after the instance is gone reaches nobody.
-    keep(engine::HttpClient::getInstance()->send(
-        engine::HttpRequest::post(url, std::move(body)),
-        [this, url, onAnswer](const engine::HttpResponse& response) {
-            (this->*onAnswer)(answerBody(response, url));
-        }));
+    keep(engine::HttpClient::getInstance()->send(engine::HttpRequest::post(url, std::move(body)),
+                                                 [this, url, onAnswer](const engine::HttpResponse& response) {
+                                                     (this->*onAnswer)(answerBody(response, url));
+                                                 }));
 }
 
-const std::string* GeneralizeServer::answerBody(const engine::HttpResponse& response, const std::string& url) {
+const std::string* GeneralizeServer::answerBody(const engine::HttpResponse& response,
+                                                const std::string& url) {
     engine::log("互推机制:HTTP Status Code: %ld", response.statusCode);
     if (!response.succeeded()) {
         engine::log("互推机制:response failed");
@@ -241,9 +248,8 @@ void GeneralizeServer::confirmFirstReward() {
     if (rewards_.empty()) return;
     const tagACTIVATEINFO& first = rewards_.front();
     post(kConfirmPath,
-         engine::formEncode({{"udid", first.udid},
-                             {"appid", first.appid},
-                             {"recommendedAppid", first.recommendedAppid}}),
+         engine::formEncode(
+             {{"udid", first.udid}, {"appid", first.appid}, {"recommendedAppid", first.recommendedAppid}}),
          &GeneralizeServer::onConfirm);
 }
 
@@ -279,7 +285,8 @@ void GeneralizeServer::readCacheFile() {
 
 void GeneralizeServer::writeCacheFile() {
     auto* files = engine::FileUtils::getInstance();
-    if (files->writeStringToFile(promo::writeCache(recommendIds_, games_), files->getWritablePath() + kCacheFile))
+    if (files->writeStringToFile(promo::writeCache(recommendIds_, games_),
+                                 files->getWritablePath() + kCacheFile))
         engine::logLine("互推机制:更多游戏json写入成功");
     else
         engine::log("互推机制:cannot write %s", kCacheFile);
@@ -302,8 +309,8 @@ bool GeneralizeServer::isDifferentInfo(const tagMOREGAMEINFO& fresh, const tagMO
     if (fresh.packageName != stored.packageName || fresh.schemes != stored.schemes ||
         fresh.downloadUrl != stored.downloadUrl || fresh.name != stored.name)
         return true;
-    for (auto picture : {&tagMOREGAMEINFO::fullIcon, &tagMOREGAMEINFO::fullIconButton,
-                         &tagMOREGAMEINFO::fullImagePath}) {
+    for (auto picture :
+         {&tagMOREGAMEINFO::fullIcon, &tagMOREGAMEINFO::fullIconButton, &tagMOREGAMEINFO::fullImagePath}) {
         if (fresh.*picture != stored.*picture) {
             downloads_.push_back(fresh.*picture);
             removals_.push_back(stored.*picture);
@@ -328,7 +335,7 @@ void GeneralizeServer::BeginDowndloadImage() {
         const std::string url = downloads_.front();
         downloads_.pop_front();
         engine::logLine("互推机制:进入图片下载 ...");
-        if (isImageExsit(url)) return;  // the chain waits for the next GetMoreGameInfo
+        if (isImageExsit(url)) return;           // the chain waits for the next GetMoreGameInfo
         if (pictureFile(url).empty()) continue;  // never downloadable: try the next one
         engine::log("互推机制:GeneralizeServer--图片下载: %s", url.c_str());
         keep(engine::HttpClient::getInstance()->send(
@@ -395,5 +402,6 @@ engine::SpriteFrame* GeneralizeServer::GetSpriteFromWriteablePath(const std::str
     engine::Texture2D* texture =
         engine::createTextureFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!texture) return nullptr;
-    return engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+    return engine::SpriteFrame::createWithTexture(
+        texture, engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
 }

@@ -30,8 +30,8 @@ class GeneralizeServer : public engine::Node {
     static constexpr const char* kCacheFile = "gameinfov2.json";
     static constexpr const char* kOperatingSystem = "android";
     static constexpr int kGameListCount = 4;
-    static constexpr long long kGameListInterval = 86400;       // seconds between game-list fetches
-    static constexpr long long kPictureFolderLife = 2592000;    // 30 days, then "images/" goes
+    static constexpr long long kGameListInterval = 86400;     // seconds between game-list fetches
+    static constexpr long long kPictureFolderLife = 2592000;  // 30 days, then "images/" goes
     static constexpr const char* kRegisterPath = "/morvane/gameInfoIF/saveMobileGame";
     static constexpr const char* kGameListPath = "/morvane/gameInfoIF/getRanGameInfos/v2";
     static constexpr const char* kReportPath = "/morvane/gameInfoIF/saveMobileJumpGame";
@@ -47,6 +47,8 @@ class GeneralizeServer : public engine::Node {
     static GeneralizeServer* peekInstance();
     // Drops the instance and its pending requests (tests).
     static void destroyInstance();
+    // Counts the instances made so far: a view holding an entry of an earlier instance's map can tell.
+    static unsigned getGeneration();
 
     // The next recommended game in rotation (its two pictures queued for download), or none.
     const tagMOREGAMEINFO* GetMoreGameInfo();

@@ -1,6 +1,5 @@
 #include "online/PicturePath.h"
 
-
 namespace promo {
 
 namespace {

@@ -111,7 +111,8 @@ ListRead<tagMOREGAMEINFO> readGameList(std::string_view body) {
         tagMOREGAMEINFO game;
         game.index = index++;
         std::string id;
-        if (!element.IsObject() || !stringMember(element, "gameInfoId", id) || !readGameFields(element, game)) {
+        if (!element.IsObject() || !stringMember(element, "gameInfoId", id) ||
+            !readGameFields(element, game)) {
             ++read.skipped;
             continue;
         }
@@ -186,7 +187,8 @@ PromoCache readCache(std::string_view bytes) {
             continue;
         }
         auto existed = element.FindMember("isExsited");
-        game.isExsited = existed != element.MemberEnd() && existed->value.IsBool() && existed->value.GetBool();
+        game.isExsited =
+            existed != element.MemberEnd() && existed->value.IsBool() && existed->value.GetBool();
         cache.games.push_back(std::move(game));
     }
     return cache;
@@ -196,7 +198,9 @@ std::string writeCache(const std::vector<std::string>& recommendIdList,
                        const std::map<std::string, tagMOREGAMEINFO>& games) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
-    auto string = [&out](const std::string& s) { out.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); };
+    auto string = [&out](const std::string& s) {
+        out.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+    };
     out.StartObject();
     out.Key("recommendIdList");
     out.StartArray();

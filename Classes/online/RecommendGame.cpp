@@ -44,6 +44,7 @@ void RecommendGame::showGame() {
     // Without a client there is nothing to wait for (its absence has been reported once).
     if (!client) return;
     current_ = client->GetMoreGameInfo();
+    clientGeneration_ = GeneralizeServer::getGeneration();
     schedule([this](float) { tick(); }, kTickInterval, kTickKey);
     ticks_ = 0;
 }
@@ -54,9 +55,12 @@ void RecommendGame::tick() {
         unschedule(kTickKey);
         return;
     }
+    current_ = getCurrentGame();
     if (!current_) {
         current_ = client->GetMoreGameInfo();
-    } else if (client->isImageExsit(current_->fullImagePath) && client->isImageExsit(current_->fullIconButton)) {
+        clientGeneration_ = GeneralizeServer::getGeneration();
+    } else if (client->isImageExsit(current_->fullImagePath) &&
+               client->isImageExsit(current_->fullIconButton)) {
         if (engine::SpriteFrame* icon = client->GetSpriteFromWriteablePath(current_->fullIconButton)) {
             engine::SpriteFrameCache::getInstance().addSpriteFrame(icon, current_->fullIconButton);
             showIconButton();
@@ -70,6 +74,10 @@ void RecommendGame::tick() {
     }
 }
 
+const tagMOREGAMEINFO* RecommendGame::getCurrentGame() const {
+    return clientGeneration_ == GeneralizeServer::getGeneration() ? current_ : nullptr;
+}
+
 void RecommendGame::showIconButton() {
     removeChildByTag(kIconTag, true);
     if (GameParam::getInstance()->getParamInt("recommend") != 1) return;
@@ -79,8 +87,9 @@ void RecommendGame::showIconButton() {
     icon->setPosition(iconPosition_);
     addChild(icon, kIconZ, kIconTag);
     icon->setScale(kIconScale);
-    icon->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(kIconGrowTime, kIconPulseScale), engine::ScaleTo::create(kIconShrinkTime, kIconScale))));
+    icon->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(kIconGrowTime, kIconPulseScale),
+                                 engine::ScaleTo::create(kIconShrinkTime, kIconScale))));
     icon->addClickEventListener([this](engine::Ref*) { iconHandler(); });
 }
 
@@ -88,9 +97,10 @@ void RecommendGame::iconHandler() {
     removeChildByTag(kIconTag, true);
     GeneralizeServer* client = GeneralizeServer::getInstance();
     RecommendLayer* popup = RecommendLayer::create();
-    if (!client || !current_ || !popup) return;
-    popup->createIcon(client->GetSpriteFromWriteablePath(current_->fullImagePath), current_->downloadUrl, this,
-                      current_->appId);
+    const tagMOREGAMEINFO* game = getCurrentGame();
+    if (!client || !game || !popup) return;
+    popup->createIcon(client->GetSpriteFromWriteablePath(game->fullImagePath), game->downloadUrl, this,
+                      game->appId);
     popup->setPosition(0, 0);
     addChild(popup, kPopupZ);
 }

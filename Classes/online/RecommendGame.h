@@ -27,8 +27,8 @@ class RecommendGame : public engine::Layer {
 
     // Takes the next game from the client and starts polling for its pictures.
     void showGame();
-    // The game being shown, or none.
-    const tagMOREGAMEINFO* getCurrentGame() const { return current_; }
+    // The game being shown, or none (also when the client it came from is gone).
+    const tagMOREGAMEINFO* getCurrentGame() const;
     int getTickCount() const { return ticks_; }
 
   private:
@@ -38,6 +38,7 @@ class RecommendGame : public engine::Layer {
     void iconHandler();
 
     const tagMOREGAMEINFO* current_ = nullptr;  // an entry of the client's game map, which keeps entries
+    unsigned clientGeneration_ = 0;             // the client instance current_ belongs to
     int ticks_ = 0;
     engine::Vec2 iconPosition_;
 };

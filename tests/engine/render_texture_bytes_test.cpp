@@ -29,7 +29,8 @@ TEST_F(TextureBytesTest, PngAndJpegDecodeAtTheirHeaderSize) {
         const std::string bytes = assetBytes(name);
         ASSERT_FALSE(bytes.empty()) << name;
         int w = 0, h = 0;
-        ASSERT_TRUE(pictureBytesSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w, h)) << name;
+        ASSERT_TRUE(pictureBytesSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w, h))
+            << name;
         Texture2D* texture = decode(bytes);
         ASSERT_NE(texture, nullptr) << name;
         EXPECT_EQ(texture->getPixelsWide(), w) << name;

@@ -11,8 +11,8 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/MessageBox.h"
-#include "game/support/ScreenTest.h"
 #include "game/support/PromoServer.h"
+#include "game/support/ScreenTest.h"
 #include "online/GeneralizeServer.h"
 #include "online/OnlineSettings.h"
 
@@ -80,7 +80,8 @@ class GeneralizeServerTest : public screens::testing::ScreenTest {
     }
     std::string file(const std::string& name) const { return dataDir() + name; }
     std::string picture(const std::string& name) const {
-        return dataDir() + "images/127.0.0.1_" + std::to_string(server_.http.port()) + "/pic/" + name + ".png";
+        return dataDir() + "images/127.0.0.1_" + std::to_string(server_.http.port()) + "/pic/" + name +
+               ".png";
     }
     std::string stored(const char* key) const {
         return engine::UserDefault::getInstance()->getStringForKey(key, "none");
@@ -137,7 +138,8 @@ TEST_F(GeneralizeServerTest, AFailedRegisterStopsTheQueueForTheRun) {
         GeneralizeServer* client = launch();
         EXPECT_EQ(server.http.requestCount(), c.serverDown ? 0u : 1u);
         EXPECT_TRUE(logged(c.logLine));
-        EXPECT_EQ(client->getMessageQueue(), (std::deque<int>{GeneralizeServer::kGameList, GeneralizeServer::kRewards}));
+        EXPECT_EQ(client->getMessageQueue(),
+                  (std::deque<int>{GeneralizeServer::kGameList, GeneralizeServer::kRewards}));
         EXPECT_EQ(client->GetMoreGameInfo(), nullptr);
         EXPECT_FALSE(fs::exists(file(GeneralizeServer::kCacheFile)));
         GeneralizeServer::destroyInstance();
@@ -151,7 +153,8 @@ TEST_F(GeneralizeServerTest, ASecondLaunchWithinADayUsesTheCache) {
 
     server_.listGames({server_.game("999")});
     GeneralizeServer* client = relaunch(86400);
-    EXPECT_EQ(server_.paths(), (std::vector<std::string>{GeneralizeServer::kRegisterPath, GeneralizeServer::kRewardsPath}));
+    EXPECT_EQ(server_.paths(),
+              (std::vector<std::string>{GeneralizeServer::kRegisterPath, GeneralizeServer::kRewardsPath}));
     EXPECT_EQ(client->getRecommendList(), (std::vector<std::string>{"111", "222"}));
     const tagMOREGAMEINFO* first = client->GetMoreGameInfo();
     ASSERT_NE(first, nullptr);
@@ -159,7 +162,8 @@ TEST_F(GeneralizeServerTest, ASecondLaunchWithinADayUsesTheCache) {
     EXPECT_EQ(first->name, "Game 111");
 
     client = relaunch(86401);
-    EXPECT_EQ(server_.requestsTo(GeneralizeServer::kGameListPath).size(), 1u) << "more than a day: asked again";
+    EXPECT_EQ(server_.requestsTo(GeneralizeServer::kGameListPath).size(), 1u)
+        << "more than a day: asked again";
     EXPECT_EQ(client->getRecommendList(), (std::vector<std::string>{"999"}));
     EXPECT_EQ(client->getGameMap().size(), 3u) << "entries are never removed";
 }
@@ -168,7 +172,8 @@ TEST_F(GeneralizeServerTest, ASecondLaunchWithinADayUsesTheCache) {
 TEST_F(GeneralizeServerTest, AFailedListAnswerKeepsTheCachedGames) {
     server_.listGames({server_.game("111")});
     launch();
-    const std::string cache = engine::FileUtils::getInstance()->getStringFromFile(file(GeneralizeServer::kCacheFile));
+    const std::string cache =
+        engine::FileUtils::getInstance()->getStringFromFile(file(GeneralizeServer::kCacheFile));
 
     server_.listGames({server_.game("222")}, "1");
     GeneralizeServer* client = relaunch(2 * 86400);
@@ -206,8 +211,11 @@ TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheImagesFolder) {
     const std::string port = std::to_string(server_.http.port());
     const std::string base = server_.http.baseUrl();
     const std::vector<std::string> hostile = {
-        base + "/pic/../../../escape1.png", base + "/pic/%2e%2e/%2e%2e/%2E%2E/escape2.png",
-        base + "/pic/..\\..\\escape3.png", "file:///tmp/escape4.png", "/escape5.png",
+        base + "/pic/../../../escape1.png",
+        base + "/pic/%2e%2e/%2e%2e/%2E%2E/escape2.png",
+        base + "/pic/..\\..\\escape3.png",
+        "file:///tmp/escape4.png",
+        "/escape5.png",
     };
     std::vector<std::string> games = {server_.game("111"), server_.game("222", "bad-icon"),
                                       server_.game("333", "huge-icon")};
@@ -215,8 +223,10 @@ TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheImagesFolder) {
         std::string url;
         for (char c : hostile[i]) url += c == '\\' ? std::string("\\\\") : std::string(1, c);
         games.push_back(R"({"gameInfoId":"1","operatingSystem":"android","language":"en","appId":"h)" +
-                        std::to_string(i) + R"(","packageName":"p","schemes":"s","downloadUrl":"d","name":"n",)"
-                        R"("fullIcon":"x","fullImagePath":")" + url + R"(","fullIconButton":")" + url + R"("})");
+                        std::to_string(i) +
+                        R"(","packageName":"p","schemes":"s","downloadUrl":"d","name":"n",)"
+                        R"("fullIcon":"x","fullImagePath":")" +
+                        url + R"(","fullIconButton":")" + url + R"("})");
     }
     server_.listGames(games);
     GeneralizeServer* client = launch();
@@ -289,11 +299,13 @@ TEST_F(GeneralizeServerTest, ChangedPicturesReplaceTheEntryAndTheOldPictureGoes)
 
 // Every reward entry is confirmed in turn; the pending sum is cleared after the last one.
 TEST_F(GeneralizeServerTest, RewardsAreConfirmedOneAfterAnother) {
-    server_.http.reply(GeneralizeServer::kRewardsPath, LoopbackReply::text(
-        R"({"code":"000000","activatedList":[)"
-        R"({"id":"1","udid":"u1","appid":"a1","recommendedAppid":"r1","createTime":1,"reward":5,"isActivated":1,"name":"One"},)"
-        R"({"id":"2","udid":"u2"},)"
-        R"({"id":"3","udid":"u3","appid":"a3","recommendedAppid":"r&3","createTime":2,"reward":2,"isActivated":0}]})"));
+    server_.http.reply(
+        GeneralizeServer::kRewardsPath,
+        LoopbackReply::text(
+            R"({"code":"000000","activatedList":[)"
+            R"({"id":"1","udid":"u1","appid":"a1","recommendedAppid":"r1","createTime":1,"reward":5,"isActivated":1,"name":"One"},)"
+            R"({"id":"2","udid":"u2"},)"
+            R"({"id":"3","udid":"u3","appid":"a3","recommendedAppid":"r&3","createTime":2,"reward":2,"isActivated":0}]})"));
     GeneralizeServer* client = launch();
     auto confirms = server_.requestsTo(GeneralizeServer::kConfirmPath);
     ASSERT_EQ(confirms.size(), 2u);

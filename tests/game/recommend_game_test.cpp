@@ -39,12 +39,13 @@ class RecommendGameTest : public screens::testing::ScreenTest {
 
     void recommend(const std::string& value) {
         server_.http.reply(GameParam::kPath + OnlineSettings::active().gameKey,
-                           LoopbackReply::text(R"({"code":0,"dataList":[{"name":"recommend","value":")" + value +
-                                               R"("}]})"));
+                           LoopbackReply::text(R"({"code":0,"dataList":[{"name":"recommend","value":")" +
+                                               value + R"("}]})"));
     }
     // Launch: parameters and the client, with every answer in before the first screen.
     void launch() {
-        GameParam::getInstance()->loadParamFromServer(OnlineSettings::active().gameKey, [](online::ParamMap) {});
+        GameParam::getInstance()->loadParamFromServer(OnlineSettings::active().gameKey,
+                                                      [](online::ParamMap) {});
         ASSERT_NE(GeneralizeServer::create(OnlineSettings::active().promoAppId), nullptr);
         runScene();
         settle();
@@ -111,8 +112,10 @@ TEST_F(RecommendGameTest, WithoutTheSwitchNoIconIsShown) {
     launch();
     RecommendGame* view = showMenu();
     auto* client = GeneralizeServer::getInstance();
-    ASSERT_TRUE(tickUntil([&] { return client->isImageExsit(view->getCurrentGame()->fullImagePath) &&
-                                       client->isImageExsit(view->getCurrentGame()->fullIconButton); }));
+    ASSERT_TRUE(tickUntil([&] {
+        return client->isImageExsit(view->getCurrentGame()->fullImagePath) &&
+               client->isImageExsit(view->getCurrentGame()->fullIconButton);
+    }));
     advance(0.2);
     const int ticks = view->getTickCount();
     advance(11);
@@ -153,7 +156,8 @@ TEST_F(RecommendGameTest, TappingThePictureReportsOnceAndMovesOn) {
     settle();
     auto reports = server_.requestsTo(GeneralizeServer::kReportPath);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].body, "udid=&appid=" + OnlineSettings::active().promoAppId + "&recommendedAppid=111&reward=0");
+    EXPECT_EQ(reports[0].body,
+              "udid=&appid=" + OnlineSettings::active().promoAppId + "&recommendedAppid=111&reward=0");
 
     ASSERT_EQ(view->getCurrentGame()->appId, "222");
     EXPECT_NE(waitForIcon(view), nullptr);
@@ -186,7 +190,8 @@ TEST_F(RecommendGameTest, TappingElsewhereClosesAfterATenthOfASecond) {
 
 // Pictures that never arrive: the view moves on to the next game every 10 s.
 TEST_F(RecommendGameTest, MissingPicturesMoveTheViewOnEveryTenSeconds) {
-    server_.listGames({server_.game("111", "gone-1"), server_.game("222", "gone-2"), server_.game("333", "gone-3")});
+    server_.listGames(
+        {server_.game("111", "gone-1"), server_.game("222", "gone-2"), server_.game("333", "gone-3")});
     launch();
     RecommendGame* view = showMenu();
     std::vector<std::string> shown{view->getCurrentGame()->appId};
@@ -196,6 +201,19 @@ TEST_F(RecommendGameTest, MissingPicturesMoveTheViewOnEveryTenSeconds) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"111", "222", "333", "111"}));
     EXPECT_EQ(view->getChildByTag(RecommendGame::kIconTag), nullptr);
+}
+
+// A view that outlives its client (a second launch in one process) asks the new one, never the old map.
+TEST_F(RecommendGameTest, AViewFollowsANewClient) {
+    launch();
+    RecommendGame* view = showMenu();
+    ASSERT_NE(view->getCurrentGame(), nullptr);
+    GeneralizeServer::destroyInstance();
+    EXPECT_EQ(view->getCurrentGame(), nullptr);
+    ASSERT_NE(GeneralizeServer::create(OnlineSettings::active().promoAppId), nullptr);
+    step(7);
+    ASSERT_NE(view->getCurrentGame(), nullptr);
+    EXPECT_EQ(view->getCurrentGame(), &GeneralizeServer::peekInstance()->getGameMap().at("111"));
 }
 
 // The fail dialog carries the view at (w/5, h/5), above its own children.

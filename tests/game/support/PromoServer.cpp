@@ -20,7 +20,9 @@ PromoServer::PromoServer() {
     const std::string icon = assetBytes("menu/ktpoint.png");
     const std::string poster = assetBytes("menu/jckuang.png");
     http.setFallback([icon, poster](const RecordedRequest& r) {
-        auto served = [&r](const char* prefix) { return r.path.rfind(std::string("/pic/") + prefix, 0) == 0; };
+        auto served = [&r](const char* prefix) {
+            return r.path.rfind(std::string("/pic/") + prefix, 0) == 0;
+        };
         if (served("icon")) return LoopbackReply::text(icon).type("image/png");
         if (served("poster")) return LoopbackReply::text(poster).type("image/png");
         if (served("bad")) return LoopbackReply::text("<html>not a picture</html>").type("image/png");
@@ -29,13 +31,15 @@ PromoServer::PromoServer() {
     });
 }
 
-std::string PromoServer::game(const std::string& appId, const std::string& icon, const std::string& poster) const {
+std::string PromoServer::game(const std::string& appId, const std::string& icon,
+                              const std::string& poster) const {
     const std::string iconUrl = pictureUrl(icon.empty() ? "icon-" + appId : icon);
     const std::string posterUrl = pictureUrl(poster.empty() ? "poster-" + appId : poster);
     return R"({"gameInfoId":"7","operatingSystem":"android","language":"en","appId":")" + appId +
-           R"(","packageName":"org.games.g)" + appId + R"(","schemes":"g)" + appId + R"(://","downloadUrl":")" +
-           http.url("/get/" + appId) + R"(","name":"Game )" + appId + R"(","fullIcon":")" + iconUrl +
-           R"(","fullImagePath":")" + posterUrl + R"(","fullIconButton":")" + iconUrl + R"("})";
+           R"(","packageName":"org.games.g)" + appId + R"(","schemes":"g)" + appId +
+           R"(://","downloadUrl":")" + http.url("/get/" + appId) + R"(","name":"Game )" + appId +
+           R"(","fullIcon":")" + iconUrl + R"(","fullImagePath":")" + posterUrl + R"(","fullIconButton":")" +
+           iconUrl + R"("})";
 }
 
 void PromoServer::listGames(const std::vector<std::string>& elements, const std::string& code) {

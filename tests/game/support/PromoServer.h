@@ -18,7 +18,8 @@ class PromoServer {
     engine::testing::LoopbackHttpServer http;
 
     // A game-list element for `appId` whose pictures are "/pic/<icon>.png" and "/pic/<poster>.png".
-    std::string game(const std::string& appId, const std::string& icon = "", const std::string& poster = "") const;
+    std::string game(const std::string& appId, const std::string& icon = "",
+                     const std::string& poster = "") const;
     // Answers the game list with these elements and the given code.
     void listGames(const std::vector<std::string>& elements, const std::string& code = "000000");
     std::string pictureUrl(const std::string& name) const { return http.url("/pic/" + name + ".png"); }
