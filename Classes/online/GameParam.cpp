@@ -32,7 +32,8 @@ void GameParam::loadParamFromServer(const std::string& gameKey, CompletionHandle
     request.connectTimeoutMs = 5000;
     request.timeoutMs = 5000;
     request_ = engine::HttpClient::getInstance()->send(
-        std::move(request), [this](const engine::HttpResponse& response) { GetGameParamResponse(&response); });
+        std::move(request),
+        [this](const engine::HttpResponse& response) { GetGameParamResponse(&response); });
     engine::log("LogicServer--SendGameParam: %s", base.c_str());
 }
 

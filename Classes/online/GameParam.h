@@ -16,7 +16,7 @@ struct HttpResponse;
 }
 
 class GameParam {
-public:
+  public:
     using CompletionHandler = std::function<void(online::ParamMap)>;
 
     static GameParam* getInstance();
@@ -40,7 +40,7 @@ public:
     static constexpr const char* kPath = "/QKGameServer/app/v1/gameParam/";
     static constexpr const char* kStoredIdKey = "adviewidkey";
 
-private:
+  private:
     GameParam() = default;
 
     online::ParamMap params_;

@@ -6,8 +6,8 @@
 
 // The build's values come from the TILEFALL_* cache variables (Classes/CMakeLists.txt).
 #if !defined(TILEFALL_PARAM_SERVER) || !defined(TILEFALL_PROMO_SERVER) || !defined(TILEFALL_AD_SERVER) || \
-    !defined(TILEFALL_AD2_SERVER) || !defined(TILEFALL_GAME_KEY) || !defined(TILEFALL_PROMO_APP_ID) ||  \
-    !defined(TILEFALL_AD2_APP_ID) || !defined(TILEFALL_AD2_BANNER_SLOT) ||                              \
+    !defined(TILEFALL_AD2_SERVER) || !defined(TILEFALL_GAME_KEY) || !defined(TILEFALL_PROMO_APP_ID) ||    \
+    !defined(TILEFALL_AD2_APP_ID) || !defined(TILEFALL_AD2_BANNER_SLOT) ||                                \
     !defined(TILEFALL_AD2_INTERSTITIAL_SLOT) || !defined(TILEFALL_AD2_SECRET)
 #error "the online settings are build settings (CMake cache variables TILEFALL_*)"
 #endif
@@ -81,10 +81,13 @@ std::vector<std::string> OnlineSettings::problems() const {
     address("second ad server", ad2Server);
     if (!isHexOfLength(gameKey, 32, false)) out.push_back("game key: expected 32 lower-case hex digits");
     if (!isDigits(promoAppId, 9)) out.push_back("cross-promotion application id: expected 9 digits");
-    if (!isHexOfLength(ad2AppId, 32, true)) out.push_back("second ad feed application id: expected 32 upper-case hex digits");
-    if (!isHexOfLength(ad2BannerSlotId, 32, true)) out.push_back("second ad feed banner slot: expected 32 upper-case hex digits");
+    if (!isHexOfLength(ad2AppId, 32, true))
+        out.push_back("second ad feed application id: expected 32 upper-case hex digits");
+    if (!isHexOfLength(ad2BannerSlotId, 32, true))
+        out.push_back("second ad feed banner slot: expected 32 upper-case hex digits");
     if (!isHexOfLength(ad2InterstitialSlotId, 32, true))
         out.push_back("second ad feed interstitial slot: expected 32 upper-case hex digits");
-    if (!isHexOfLength(ad2SecretKey, 32, true)) out.push_back("second ad feed secret: expected 32 upper-case hex digits");
+    if (!isHexOfLength(ad2SecretKey, 32, true))
+        out.push_back("second ad feed secret: expected 32 upper-case hex digits");
     return out;
 }

@@ -1,13 +1,12 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
+#include "engine/net/CurlApi.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -20,6 +19,8 @@ struct HttpRequestState {
 }  // namespace detail
 
 namespace {
+
+using net_detail::CurlApi;
 
 std::unique_ptr<HttpClient> s_client;
 
@@ -77,8 +78,7 @@ HttpRequest HttpRequest::picture(std::string url) {
 HttpRequestHandle::HttpRequestHandle(std::shared_ptr<detail::HttpRequestState> state)
     : state_(std::move(state)) {}
 
-HttpRequestHandle::HttpRequestHandle(HttpRequestHandle&& other) noexcept
-    : state_(std::move(other.state_)) {}
+HttpRequestHandle::HttpRequestHandle(HttpRequestHandle&& other) noexcept : state_(std::move(other.state_)) {}
 
 HttpRequestHandle& HttpRequestHandle::operator=(HttpRequestHandle&& other) noexcept {
     if (this != &other) {
@@ -107,6 +107,7 @@ struct HttpClient::Transfer {
     Callback callback;
     std::shared_ptr<detail::HttpRequestState> state;
     std::shared_ptr<std::atomic<size_t>> pending;
+    std::shared_ptr<std::atomic<bool>> clientAlive;  // false once the client is reset
     const std::atomic<bool>* stopping = nullptr;
     std::string diagnostic;  // logged on the game thread
     CURL* easy = nullptr;
@@ -115,8 +116,11 @@ struct HttpClient::Transfer {
     bool overLimit = false;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        // Handles exist only once the library is loaded.
+        if (const CurlApi* api = CurlApi::loaded()) {
+            if (easy) api->easy_cleanup(easy);
+            if (headerList) api->slist_free_all(headerList);
+        }
     }
 
     static size_t onWrite(char* data, size_t size, size_t count, void* user) {
@@ -136,44 +140,45 @@ struct HttpClient::Transfer {
         return (t->state->cancelled || t->stopping->load()) ? 1 : 0;
     }
 
-    bool prepare() {
-        easy = curl_easy_init();
+    bool prepare(const CurlApi& api) {
+        easy = api.easy_init();
         if (!easy) return false;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");  // the game talks to its servers directly
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        auto setopt = api.easy_setopt;
+        setopt(easy, CURLOPT_URL, request.url.c_str());
+        setopt(easy, CURLOPT_PRIVATE, this);
+        setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        setopt(easy, CURLOPT_PROXY, "");  // the game talks to its servers directly
+        setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+        setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+        setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
+        setopt(easy, CURLOPT_WRITEDATA, this);
+        setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+        setopt(easy, CURLOPT_XFERINFODATA, this);
+        setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         if (request.method == HttpRequest::Method::Post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+            setopt(easy, CURLOPT_POST, 1L);
+            setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
             // No "100-continue" round trip: bodies are small and some servers never answer it.
-            headerList = curl_slist_append(headerList, "Expect:");
+            headerList = api.slist_append(headerList, "Expect:");
         }
         for (const auto& [name, value] : request.headers) {
             std::string line = name + ": " + value;
-            headerList = curl_slist_append(headerList, line.c_str());
+            headerList = api.slist_append(headerList, line.c_str());
         }
-        if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        if (headerList) setopt(easy, CURLOPT_HTTPHEADER, headerList);
         return true;
     }
 
-    void finish(CURLcode result) {
+    void finish(const CurlApi& api, CURLcode result) {
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        api.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         response.statusCode = code;
         std::string origin = originOf(request.url);
         const char* method = methodName(request.method);
@@ -184,11 +189,11 @@ struct HttpClient::Transfer {
         response.body.clear();
         if (overLimit || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = "answer larger than " + std::to_string(request.maxBodyBytes) + " bytes";
-            diagnostic = "HttpClient: " + std::string(method) + " " + origin + " refused: answer larger than " +
-                         std::to_string(request.maxBodyBytes) + " bytes";
+            diagnostic = "HttpClient: " + std::string(method) + " " + origin +
+                         " refused: answer larger than " + std::to_string(request.maxBodyBytes) + " bytes";
             return;
         }
-        response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+        response.error = errorBuffer[0] ? errorBuffer : api.easy_strerror(result);
         diagnostic = "HttpClient: " + std::string(method) + " " + origin + " failed: " + response.error;
     }
 };
@@ -204,10 +209,7 @@ HttpClient* HttpClient::getInstance() {
 
 void HttpClient::reset() { s_client.reset(); }
 
-HttpClient::HttpClient(Director* director) : director_(director) {
-    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)init;
-}
+HttpClient::HttpClient(Director* director) : director_(director) {}
 
 HttpClient::~HttpClient() { shutdown(); }
 
@@ -219,13 +221,15 @@ HttpRequestHandle HttpClient::send(HttpRequest request, Callback onDone) {
     transfer->callback = std::move(onDone);
     transfer->state = std::make_shared<detail::HttpRequestState>();
     transfer->pending = pending_;
+    transfer->clientAlive = alive_;
     transfer->stopping = &stopping_;
     HttpRequestHandle handle(transfer->state);
     ++*pending_;
 
     const std::string& url = transfer->request.url;
     if (offline_) {
-        log("HttpClient: offline, %s %s not sent", methodName(transfer->request.method), originOf(url).c_str());
+        log("HttpClient: offline, %s %s not sent", methodName(transfer->request.method),
+            originOf(url).c_str());
         transfer->response.error = "offline";
         deliver(std::move(transfer));
         return handle;
@@ -236,17 +240,12 @@ HttpRequestHandle HttpClient::send(HttpRequest request, Callback onDone) {
         deliver(std::move(transfer));
         return handle;
     }
-    if (!transfer->prepare()) {
-        transfer->response.error = "could not create a transfer";
-        deliver(std::move(transfer));
-        return handle;
-    }
     startWorker();
     {
         std::lock_guard lock(mutex_);
         incoming_.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    wakeWorker();
     return handle;
 }
 
@@ -256,7 +255,8 @@ void HttpClient::deliver(std::unique_ptr<Transfer> transfer) {
     director_->postTask([shared] {
         --*shared->pending;
         if (!shared->diagnostic.empty()) logLine(shared->diagnostic);
-        if (shared->state->cancelled) return;
+        // An answer already queued when the client was reset is dropped like the rest.
+        if (shared->state->cancelled || !*shared->clientAlive) return;
         shared->state->finished = true;
         if (shared->callback) shared->callback(shared->response);
     });
@@ -264,28 +264,47 @@ void HttpClient::deliver(std::unique_ptr<Transfer> transfer) {
 
 void HttpClient::startWorker() {
     if (worker_.joinable()) return;
-    multi_ = curl_multi_init();
     worker_ = std::thread([this] { workerLoop(); });
 }
 
+void HttpClient::wakeWorker() {
+    // Until the worker has its multi handle it has not looked at the queue yet.
+    if (void* multi = multi_.load()) CurlApi::loaded()->multi_wakeup(static_cast<CURLM*>(multi));
+    idle_.notify_one();
+}
+
 void HttpClient::workerLoop() {
-    auto* multi = static_cast<CURLM*>(multi_);
+    std::string loadError;
+    const CurlApi* api = CurlApi::load(&loadError);
+    CURLM* multi = api ? api->multi_init() : nullptr;
+    if (!multi) {
+        failEverything(api ? "curl_multi_init failed" : loadError);
+        return;
+    }
+    multi_ = multi;
+
     std::vector<std::unique_ptr<Transfer>> active;
     auto take = [&](CURL* easy) {
         auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == easy; });
         std::unique_ptr<Transfer> t = std::move(*it);
         active.erase(it);
-        curl_multi_remove_handle(multi, easy);
+        api->multi_remove_handle(multi, easy);
         return t;
     };
     while (!stopping_) {
+        std::vector<std::unique_ptr<Transfer>> arrived;
         {
             std::lock_guard lock(mutex_);
-            for (auto& t : incoming_) {
-                curl_multi_add_handle(multi, t->easy);
-                active.push_back(std::move(t));
+            arrived.swap(incoming_);
+        }
+        for (auto& t : arrived) {
+            if (!t->prepare(*api)) {
+                t->response.error = "could not create a transfer";
+                deliver(std::move(t));
+                continue;
             }
-            incoming_.clear();
+            api->multi_add_handle(multi, t->easy);
+            active.push_back(std::move(t));
         }
         for (size_t i = 0; i < active.size();) {
             if (active[i]->state->cancelled) {
@@ -297,31 +316,51 @@ void HttpClient::workerLoop() {
             }
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        api->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = api->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURLcode result = msg->data.result;
             auto t = take(msg->easy_handle);
-            t->finish(result);
+            t->finish(*api, result);
             deliver(std::move(t));
         }
         // Woken at once by send() and shutdown(); the time-out bounds how late a cancel is seen.
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        api->multi_poll(multi, nullptr, 0, 200, nullptr);
     }
-    for (auto& t : active) curl_multi_remove_handle(multi, t->easy);
+    for (auto& t : active) api->multi_remove_handle(multi, t->easy);
+    multi_ = nullptr;
+    api->multi_cleanup(multi);
     std::lock_guard lock(mutex_);
     for (auto& t : active) leftovers_.push_back(std::move(t));
 }
 
+void HttpClient::failEverything(const std::string& why) {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        std::vector<std::unique_ptr<Transfer>> arrived;
+        arrived.swap(incoming_);
+        lock.unlock();
+        for (auto& t : arrived) {
+            t->response.error = "HTTP library unavailable: " + why;
+            t->diagnostic = "HttpClient: " + t->response.error;
+            deliver(std::move(t));
+        }
+        lock.lock();
+        idle_.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping_ || !incoming_.empty(); });
+    }
+}
+
 void HttpClient::shutdown() {
-    stopping_ = true;
+    *alive_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     if (worker_.joinable()) {
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        wakeWorker();
         worker_.join();
     }
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    multi_ = nullptr;
     std::lock_guard lock(mutex_);
     *pending_ -= leftovers_.size() + incoming_.size();
     leftovers_.clear();

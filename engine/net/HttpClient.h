@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,7 +28,7 @@ namespace engine {
 class Director;
 
 class HttpClient {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     static HttpClient* getInstance();
@@ -50,12 +51,14 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-private:
+  private:
     struct Transfer;
 
     explicit HttpClient(Director* director);
     void startWorker();
+    void wakeWorker();
     void workerLoop();
+    void failEverything(const std::string& why);
     void deliver(std::unique_ptr<Transfer> transfer);
     void shutdown();
 
@@ -63,11 +66,13 @@ private:
     bool offline_ = false;
 
     mutable std::mutex mutex_;
-    std::vector<std::unique_ptr<Transfer>> incoming_;  // guarded by mutex_
+    std::vector<std::unique_ptr<Transfer>> incoming_;   // guarded by mutex_
     std::vector<std::unique_ptr<Transfer>> leftovers_;  // the worker's unfinished ones at stop
     std::atomic<bool> stopping_{false};
     std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
-    void* multi_ = nullptr;  // CURLM*, owned by the worker while it runs
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    std::condition_variable idle_;       // wakes a worker that has no HTTP library
+    std::atomic<void*> multi_{nullptr};  // CURLM*, set by the worker while it runs
     std::thread worker_;
 };
 

@@ -19,11 +19,11 @@ struct HttpRequest {
     static constexpr size_t kPictureBodyLimit = size_t{4} << 20;
 
     Method method = Method::Get;
-    std::string url;  // http:// or https:// only
+    std::string url;                                           // http:// or https:// only
     std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
     std::string body;                                          // POST only
     long connectTimeoutMs = kDefaultTimeoutMs;
-    long timeoutMs = kDefaultTimeoutMs;  // the whole exchange, connect included
+    long timeoutMs = kDefaultTimeoutMs;    // the whole exchange, connect included
     size_t maxBodyBytes = kJsonBodyLimit;  // a longer answer fails instead of growing a buffer
 
     static HttpRequest get(std::string url);

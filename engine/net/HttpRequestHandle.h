@@ -16,7 +16,7 @@ struct HttpRequestState;
 }
 
 class HttpRequestHandle {
-public:
+  public:
     HttpRequestHandle() = default;
     explicit HttpRequestHandle(std::shared_ptr<detail::HttpRequestState> state);
     HttpRequestHandle(HttpRequestHandle&& other) noexcept;
@@ -32,7 +32,7 @@ public:
     // True until the callback has run (or the request was cancelled or detached).
     bool pending() const;
 
-private:
+  private:
     std::shared_ptr<detail::HttpRequestState> state_;
 };
 

@@ -22,9 +22,10 @@ using engine::testing::LoopbackReply;
 constexpr const char* kParamPath = "/QKGameServer/app/v1/gameParam/";
 
 class OnlineE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::path(TILEFALL_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ =
+            fs::path(TILEFALL_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -36,8 +37,8 @@ protected:
 
     Run run(const std::string& args) const {
         fs::path out = dir_ / "output.txt";
-        std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER + "' --headless --frames 120 --data data " +
-                          args + " > '" + out.string() + "' 2>&1";
+        std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER +
+                          "' --headless --frames 120 --data data " + args + " > '" + out.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         Run r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -68,7 +69,8 @@ TEST_F(OnlineE2E, ServerOptionSendsTheParameterRequestThere) {
     ASSERT_EQ(requests.size(), 1u) << r.output;
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].path.size(), std::string(kParamPath).size() + 32) << requests[0].path;
-    EXPECT_NE(r.output.find("LogicServer--SendGameParam: " + server_.baseUrl() + "\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("LogicServer--SendGameParam: " + server_.baseUrl() + "\n"), std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find("在线参数::HTTP Status Code: 200"), std::string::npos) << r.output;
 }
 
@@ -76,7 +78,8 @@ TEST_F(OnlineE2E, OfflineSendsNothingAndAHangingServerDoesNotHoldTheQuit) {
     server_.setFallback([](const engine::testing::RecordedRequest&) { return LoopbackReply::hanging(); });
     Run offline = run("--offline --param-server " + server_.baseUrl());
     ASSERT_EQ(offline.exitCode, 0) << offline.output;
-    EXPECT_NE(offline.output.find("HttpClient: offline, GET " + server_.baseUrl() + " not sent"), std::string::npos)
+    EXPECT_NE(offline.output.find("HttpClient: offline, GET " + server_.baseUrl() + " not sent"),
+              std::string::npos)
         << offline.output;
     EXPECT_EQ(server_.requestCount(), 0u);
 
@@ -90,7 +93,8 @@ TEST_F(OnlineE2E, OfflineSendsNothingAndAHangingServerDoesNotHoldTheQuit) {
 TEST_F(OnlineE2E, ServerAddressesOtherThanHttpAreRefused) {
     Run r = run("--promo-server file:///etc");
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("--promo-server expects an http:// or https:// address"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--promo-server expects an http:// or https:// address"), std::string::npos)
+        << r.output;
 }
 
 }  // namespace

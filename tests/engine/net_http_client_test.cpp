@@ -19,7 +19,7 @@ using testing::RecordedRequest;
 using Clock = std::chrono::steady_clock;
 
 class HttpClientTest : public testing::HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         runScene();
@@ -41,7 +41,8 @@ protected:
     // Sends and waits for the callback.
     HttpResponse fetch(HttpRequest request) {
         std::optional<HttpResponse> got;
-        auto handle = HttpClient::getInstance()->send(std::move(request), [&](const HttpResponse& r) { got = r; });
+        auto handle =
+            HttpClient::getInstance()->send(std::move(request), [&](const HttpResponse& r) { got = r; });
         EXPECT_TRUE(tickUntil([&] { return got.has_value(); }));
         return got.value_or(HttpResponse{});
     }
@@ -64,10 +65,11 @@ TEST_F(HttpClientTest, GetAndPostReachTheServerAndAnswerOnTheGameThread) {
 
     std::optional<HttpResponse> got;
     std::thread::id callbackThread;
-    auto handle = HttpClient::getInstance()->send(HttpRequest::get(server_.url("/echo")), [&](const HttpResponse& r) {
-        got = r;
-        callbackThread = std::this_thread::get_id();
-    });
+    auto handle =
+        HttpClient::getInstance()->send(HttpRequest::get(server_.url("/echo")), [&](const HttpResponse& r) {
+            got = r;
+            callbackThread = std::this_thread::get_id();
+        });
     EXPECT_FALSE(got) << "never inside send()";
     ASSERT_TRUE(tickUntil([&] { return got.has_value(); }));
     EXPECT_EQ(callbackThread, std::this_thread::get_id());
@@ -134,7 +136,8 @@ TEST_F(HttpClientTest, AnswerOverTheCapIsRefused) {
         EXPECT_FALSE(answer.succeeded());
         EXPECT_TRUE(answer.body.empty());
         EXPECT_EQ(answer.error, "answer larger than 2097152 bytes");
-        EXPECT_TRUE(loggedStartingWith("HttpClient: GET " + server_.baseUrl() + " refused: answer larger than"));
+        EXPECT_TRUE(
+            loggedStartingWith("HttpClient: GET " + server_.baseUrl() + " refused: answer larger than"));
     }
     // A picture may be larger than a JSON answer.
     server_.reply("/pic", LoopbackReply::huge(size_t{3} << 20));
@@ -195,6 +198,9 @@ TEST_F(HttpClientTest, OwnerGoneBeforeTheAnswerIsNeverCalledBack) {
 TEST_F(HttpClientTest, ResetJoinsQuicklyWhileAServerHangs) {
     server_.reply("/hang", LoopbackReply::hanging());
     bool called = false;
+    // Refused at once, so its answer already waits in the game's queue when the client goes.
+    auto queued = HttpClient::getInstance()->send(HttpRequest::get("ftp://127.0.0.1/"),
+                                                  [&](const HttpResponse&) { called = true; });
     HttpRequest request = HttpRequest::get(server_.url("/hang"));
     request.timeoutMs = 60'000;
     auto handle = HttpClient::getInstance()->send(request, [&](const HttpResponse&) { called = true; });
@@ -218,7 +224,8 @@ TEST_F(HttpClientTest, DirectorResetDropsRequestsInFlight) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     step(3);
     EXPECT_FALSE(called);
-    EXPECT_EQ(fetch(HttpRequest::get(server_.url("/slow"))).body, "late") << "a new client serves the new director";
+    EXPECT_EQ(fetch(HttpRequest::get(server_.url("/slow"))).body, "late")
+        << "a new client serves the new director";
 }
 
 TEST_F(HttpClientTest, OfflineSendsNothing) {

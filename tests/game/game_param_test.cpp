@@ -21,7 +21,7 @@ using engine::testing::LoopbackReply;
 constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
 
 class GameParamTest : public game::testing::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         runScene();
@@ -96,10 +96,12 @@ TEST_F(GameParamTest, FailedAnswersChangeNothing) {
     };
     const Case cases[] = {
         {"code 1", LoopbackReply::text(R"({"code":1,"dataList":[{"name":"openad","value":"1"}]})"), nullptr},
-        {"code as text", LoopbackReply::text(R"({"code":"0","dataList":[{"name":"openad","value":"1"}]})"), nullptr},
+        {"code as text", LoopbackReply::text(R"({"code":"0","dataList":[{"name":"openad","value":"1"}]})"),
+         nullptr},
         {"no list", LoopbackReply::text(R"({"code":0})"), nullptr},
         {"not JSON", LoopbackReply::text("<html>busy</html>"), nullptr},
-        {"error status", LoopbackReply::text(R"({"code":0,"dataList":[{"name":"openad","value":"1"}]})").status(500),
+        {"error status",
+         LoopbackReply::text(R"({"code":0,"dataList":[{"name":"openad","value":"1"}]})").status(500),
          "在线参数::error buffer: HTTP status 500"},
     };
     for (const Case& c : cases) {
@@ -145,7 +147,8 @@ TEST_F(GameParamTest, EmptyKeyShowsAMessageAndSendsNothing) {
 TEST_F(GameParamTest, LaunchFetchesWithTheGameKeyUnlessOffline) {
     OnlineSettings settings = OnlineSettings::active();
     answer(LoopbackReply::text(R"({"code":0,"dataList":[{"name":"openad","value":"1"}]})"));
-    server_.reply(std::string(GameParam::kPath) + settings.gameKey, LoopbackReply::text(R"({"code":0,"dataList":[]})"));
+    server_.reply(std::string(GameParam::kPath) + settings.gameKey,
+                  LoopbackReply::text(R"({"code":0,"dataList":[]})"));
     tools::Init();
     ASSERT_TRUE(server_.waitForRequests(1));
     EXPECT_EQ(server_.requests()[0].path, std::string(GameParam::kPath) + settings.gameKey);

@@ -14,7 +14,8 @@ namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -85,20 +86,20 @@ struct LoopbackHttpServer::Impl {
         };
         if (reply.chunked) {
             auto sent = std::make_shared<size_t>(0);
-            res.set_chunked_content_provider(reply.contentType, [provide, sent, total](size_t, httplib::DataSink& sink) {
-                if (*sent >= total) {
-                    sink.done();
-                    return true;
-                }
-                size_t before = *sent;
-                *sent += std::min<size_t>(64 * 1024, total - before);
-                return provide(before, sink);
-            });
+            res.set_chunked_content_provider(reply.contentType,
+                                             [provide, sent, total](size_t, httplib::DataSink& sink) {
+                                                 if (*sent >= total) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 size_t before = *sent;
+                                                 *sent += std::min<size_t>(64 * 1024, total - before);
+                                                 return provide(before, sink);
+                                             });
         } else {
-            res.set_content_provider(total, reply.contentType,
-                                     [provide](size_t offset, size_t, httplib::DataSink& sink) {
-                                         return provide(offset, sink);
-                                     });
+            res.set_content_provider(
+                total, reply.contentType,
+                [provide](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
         }
     }
 

@@ -69,17 +69,26 @@ struct LoopbackReply {
         r.chunked = streamed;
         return r;
     }
-    LoopbackReply status(int code) && { statusCode = code; return std::move(*this); }
-    LoopbackReply type(std::string value) && { contentType = std::move(value); return std::move(*this); }
+    LoopbackReply status(int code) && {
+        statusCode = code;
+        return std::move(*this);
+    }
+    LoopbackReply type(std::string value) && {
+        contentType = std::move(value);
+        return std::move(*this);
+    }
     LoopbackReply header(std::string name, std::string value) && {
         headers.emplace_back(std::move(name), std::move(value));
         return std::move(*this);
     }
-    LoopbackReply delay(int ms) && { delayMs = ms; return std::move(*this); }
+    LoopbackReply delay(int ms) && {
+        delayMs = ms;
+        return std::move(*this);
+    }
 };
 
 class LoopbackHttpServer {
-public:
+  public:
     using Handler = std::function<LoopbackReply(const RecordedRequest&)>;
 
     LoopbackHttpServer();
@@ -109,7 +118,7 @@ public:
     // Releases hanging handlers and stops; safe to call twice.
     void stop();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
