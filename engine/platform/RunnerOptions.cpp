@@ -47,7 +47,7 @@ bool isHttpBaseUrl(const std::string& text, std::string* why) {
     } else if (lower.rfind("https://", 0) == 0) {
         hostStart = 8;
     } else {
-        return fail("only http:// and https:// addresses are allowed");
+        return fail("its scheme is not http or https");
     }
     for (char c : text) {
         if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
@@ -198,10 +198,10 @@ Window mode (default) opens a portrait window; headless mode renders into memory
 
 Online services (the defaults reach only this machine, 127.0.0.1):
   --server URL        base address of every online service (http:// or https://)
-  --param-server URL  online-parameter server (default http://127.0.0.1:6601)
-  --promo-server URL  cross-promotion server (default http://127.0.0.1:8801)
-  --ad-server URL     first ad feed (default http://127.0.0.1:8802)
-  --ad2-server URL    second ad feed (default http://127.0.0.1:8803)
+  --param-server URL  online-parameter server (build default http://127.0.0.1:6601)
+  --promo-server URL  cross-promotion server (build default http://127.0.0.1:8801)
+  --ad-server URL     first ad feed (build default http://127.0.0.1:8802)
+  --ad2-server URL    second ad feed (build default http://127.0.0.1:8803)
                       a service's own option wins over --server
   --offline           send no network request at all
 
