@@ -1,9 +1,5 @@
 #include "online/PicturePath.h"
 
-#include <vector>
-
-#include "engine/storage/FileUtils.h"
-
 namespace promo {
 
 namespace {
@@ -95,7 +91,10 @@ std::optional<std::string> segmentName(std::string_view raw) {
         if (!(isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '+')) return std::nullopt;
         name += c;
     }
-    if (name.empty() || name == "." || name == ".." || name.size() > kMaxSegmentLength) return std::nullopt;
+    // "." and ".." step out of the folder; other all-dot names are refused alike, as some file systems
+    // trim trailing dots.
+    if (name.empty() || name.find_first_not_of('.') == std::string::npos || name.size() > kMaxSegmentLength)
+        return std::nullopt;
     return name;
 }
 
@@ -133,7 +132,6 @@ std::optional<std::string> picturePathForUrl(std::string_view url) {
         if (next == std::string_view::npos) break;
         rest.remove_prefix(next + 1);
     }
-    if (!engine::FileUtils::isSafeRelativePath(path)) return std::nullopt;
     return path;
 }
 

@@ -111,7 +111,8 @@ ListRead<tagMOREGAMEINFO> readGameList(std::string_view body) {
         tagMOREGAMEINFO game;
         game.index = index++;
         std::string id;
-        if (!element.IsObject() || !stringMember(element, "gameInfoId", id) || !readGameFields(element, game)) {
+        if (!element.IsObject() || !stringMember(element, "gameInfoId", id) ||
+            !readGameFields(element, game)) {
             ++read.skipped;
             continue;
         }
@@ -186,7 +187,8 @@ PromoCache readCache(std::string_view bytes) {
             continue;
         }
         auto existed = element.FindMember("isExsited");
-        game.isExsited = existed != element.MemberEnd() && existed->value.IsBool() && existed->value.GetBool();
+        game.isExsited =
+            existed != element.MemberEnd() && existed->value.IsBool() && existed->value.GetBool();
         cache.games.push_back(std::move(game));
     }
     return cache;
@@ -196,7 +198,9 @@ std::string writeCache(const std::vector<std::string>& recommendIdList,
                        const std::map<std::string, tagMOREGAMEINFO>& games) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
-    auto string = [&out](const std::string& s) { out.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); };
+    auto string = [&out](const std::string& s) {
+        out.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+    };
     out.StartObject();
     out.Key("recommendIdList");
     out.StartArray();
@@ -235,35 +239,6 @@ std::string writeCache(const std::vector<std::string>& recommendIdList,
     out.EndArray();
     out.EndObject();
     return {buffer.GetString(), buffer.GetSize()};
-}
-
-std::string percentEncode(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (unsigned char c : value) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-std::string formBody(const std::vector<std::pair<const char*, std::string>>& fields) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) body += '&';
-        body += name;
-        body += '=';
-        body += percentEncode(value);
-    }
-    return body;
 }
 
 int decimalPrefix(std::string_view text) {

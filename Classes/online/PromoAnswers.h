@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "online/MoreGameInfo.h"
@@ -53,11 +52,6 @@ struct PromoCache {
 PromoCache readCache(std::string_view bytes);
 std::string writeCache(const std::vector<std::string>& recommendIdList,
                        const std::map<std::string, tagMOREGAMEINFO>& games);
-
-// Every byte outside A-Z a-z 0-9 - . _ ~ as %XX, so a value cannot add or change form fields.
-std::string percentEncode(std::string_view value);
-// "name=value&name=value" with each value percent-encoded, in the order given.
-std::string formBody(const std::vector<std::pair<const char*, std::string>>& fields);
 
 // atoi's reading of a decimal string (leading blanks, sign, digits up to the first other character),
 // clamped to the int range instead of overflowing.

@@ -328,9 +328,8 @@ void HttpClient::workerLoop() {
         // Woken at once by send() and shutdown(); the time-out bounds how late a cancel is seen.
         api->multi_poll(multi, nullptr, 0, 200, nullptr);
     }
+    // The multi handle itself goes after the join: shutdown() may still be waking it.
     for (auto& t : active) api->multi_remove_handle(multi, t->easy);
-    multi_ = nullptr;
-    api->multi_cleanup(multi);
     std::lock_guard lock(mutex_);
     for (auto& t : active) leftovers_.push_back(std::move(t));
 }
@@ -361,6 +360,7 @@ void HttpClient::shutdown() {
         wakeWorker();
         worker_.join();
     }
+    if (void* multi = multi_.exchange(nullptr)) CurlApi::loaded()->multi_cleanup(static_cast<CURLM*>(multi));
     std::lock_guard lock(mutex_);
     *pending_ -= leftovers_.size() + incoming_.size();
     leftovers_.clear();

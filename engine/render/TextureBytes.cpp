@@ -67,7 +67,8 @@ bool pictureBytesSize(const uint8_t* data, size_t size, int& width, int& height)
 Texture2D* createTextureFromBytes(const uint8_t* data, size_t size) {
     int width = 0, height = 0;
     if (!pictureBytesSize(data, size, width, height)) return nullptr;
-    if (width <= 0 || height <= 0 || width > kMaxTextureBytesSide || height > kMaxTextureBytesSide) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxTextureBytesSide || height > kMaxTextureBytesSide)
+        return nullptr;
     if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!source) return nullptr;

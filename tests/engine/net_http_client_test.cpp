@@ -9,6 +9,7 @@
 #include "engine/net/HttpClient.h"
 #include "support/HeadlessTest.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TickUntil.h"
 
 namespace engine {
 namespace {
@@ -25,17 +26,9 @@ class HttpClientTest : public testing::HeadlessTest {
         runScene();
     }
 
-    // Ticks the game (as the runner does) until the condition holds or 10 s of real time pass.
     template <typename Pred>
-    bool tickUntil(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        auto end = Clock::now() + limit;
-        while (!done()) {
-            if (Clock::now() > end) return false;
-            step();
-            ++frames_;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+    bool tickUntil(Pred done) {
+        return testing::tickUntil(done, std::chrono::seconds(10), &frames_);
     }
 
     // Sends and waits for the callback.

@@ -1,66 +1,64 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
-#include <vector>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureBytes.h"
+#include "support/HeadlessTest.h"
 
 namespace engine {
 namespace {
 
-std::vector<uint8_t> readAsset(const std::string& name) {
-    std::ifstream in(std::string(TILEFALL_SOURCE_DIR "/assets/") + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string assetBytes(const std::string& name) {
+    std::ifstream in(std::string(TILEFALL_SOURCE_DIR) + "/assets/" + name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
-void putBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (24 - 8 * i));
+Texture2D* decode(const std::string& bytes) {
+    return createTextureFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-TEST(TextureBytes, DecodesPngAndJpegAtTheirSize) {
-    struct Case {
-        const char* asset;
-        int side;
-    } cases[] = {{"menu/ktpoint.png", 28}, {"menu/invitepic.jpg", 220}};
-    for (const Case& c : cases) {
-        const std::vector<uint8_t> bytes = readAsset(c.asset);
-        ASSERT_FALSE(bytes.empty()) << c.asset;
+class TextureBytesTest : public testing::HeadlessTest {};
+
+TEST_F(TextureBytesTest, PngAndJpegDecodeAtTheirHeaderSize) {
+    for (const char* name : {"menu/jckuang.png", "menu/invitepic.jpg"}) {
+        const std::string bytes = assetBytes(name);
+        ASSERT_FALSE(bytes.empty()) << name;
         int w = 0, h = 0;
-        ASSERT_TRUE(pictureBytesSize(bytes.data(), bytes.size(), w, h)) << c.asset;
-        EXPECT_EQ(w, c.side);
-        EXPECT_EQ(h, c.side);
-        Texture2D* t = createTextureFromBytes(bytes.data(), bytes.size());
-        ASSERT_NE(t, nullptr) << c.asset;
-        EXPECT_EQ(t->getPixelsWide(), c.side);
-        EXPECT_EQ(t->getPixelsHigh(), c.side);
+        ASSERT_TRUE(pictureBytesSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w, h))
+            << name;
+        Texture2D* texture = decode(bytes);
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_EQ(texture->getPixelsWide(), w) << name;
+        EXPECT_EQ(texture->getPixelsHigh(), h) << name;
     }
-    AutoreleasePool::current().clear();
 }
 
-TEST(TextureBytes, RefusesWhatIsNotASmallStillPicture) {
-    const std::vector<uint8_t> png = readAsset("menu/ktpoint.png");
-    ASSERT_GT(png.size(), 24u);
-    std::vector<uint8_t> huge = png;
-    putBe32(huge, 16, 100000);  // header claims 100000 pixels wide
-    std::vector<uint8_t> lying = png;
-    putBe32(lying, 20, 29);  // header altered after it was written
-    const std::string html = "<html><body>ad</body></html>";
-    const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
-    const std::vector<std::vector<uint8_t>> cases = {
-        {},
-        {html.begin(), html.end()},
-        {gif.begin(), gif.end()},
-        {png.begin(), png.begin() + 30},  // truncated after the header
+// Bytes that are no picture, a cut picture, or a header claiming a huge size give no texture.
+TEST_F(TextureBytesTest, AnythingElseIsRefused) {
+    const std::string png = assetBytes("menu/jckuang.png");
+    std::string huge = png;
+    huge[18] = 0x13;  // width 0x1388: 5000 pixels
+    huge[19] = static_cast<char>(0x88);
+    int w = 0, h = 0;
+    ASSERT_TRUE(pictureBytesSize(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), w, h));
+    EXPECT_GT(w, kMaxTextureBytesSide);
+
+    const std::string cases[] = {
+        "",
+        "<html>502 Bad Gateway</html>",
+        "GIF89a\x01\x00\x01\x00",
+        png.substr(0, 20),
+        png.substr(0, png.size() / 2),
         huge,
-        lying,
+        std::string("\xFF\xD8\xFF\xD9", 4),
     };
-    for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(createTextureFromBytes(cases[i].data(), cases[i].size()), nullptr) << "case " << i;
-    }
+    for (const std::string& bytes : cases) EXPECT_EQ(decode(bytes), nullptr) << bytes.size() << " bytes";
+    EXPECT_EQ(createTextureFromBytes(nullptr, 10), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "online/OnlineSettings.h"
 #include "platform/tools.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TickUntil.h"
 
 namespace {
 
@@ -45,11 +46,8 @@ class GameParamTest : public game::testing::GameTest {
     }
 
     void waitForAnswer() {
-        for (int i = 0; i < 5000 && engine::HttpClient::getInstance()->pendingCount() > 0; ++i) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_EQ(engine::HttpClient::getInstance()->pendingCount(), 0u);
+        ASSERT_TRUE(engine::testing::tickUntil(
+            [] { return engine::HttpClient::getInstance()->pendingCount() == 0; }));
     }
 
     LoopbackHttpServer server_;

@@ -33,6 +33,7 @@ TEST(PicturePath, HostileUrlsHaveNoFile) {
         "http://h//etc/passwd",
         "http://h/a//b.png",
         "http://h/./x.png",
+        "http://h/.../x.png",
         "http://h/",
         "http://h",
         "http://../x.png",

@@ -77,24 +77,25 @@ TEST(PromoAnswers, DeepNestingIsRefusedWithoutRecursion) {
     EXPECT_FALSE(readGameList(deep).usable);
     EXPECT_FALSE(readCache(deep).readable);
     // Well-formed but deep: read, found wanting, and freed without recursion either.
-    std::string balanced = R"({"code":"000000","gameInfoList":[)" + std::string(100000, '[') +
-                           std::string(100000, ']') + "]}";
+    std::string balanced =
+        R"({"code":"000000","gameInfoList":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}";
     auto read = readGameList(balanced);
     EXPECT_TRUE(read.usable);
     EXPECT_EQ(read.skipped, 1);
 }
 
 TEST(PromoAnswers, RewardsNeedEveryMemberButTheName) {
-    const std::string body = R"({"code":"000000","activatedList":[)"
-                             R"({"id":"1","udid":"u","appid":"a","recommendedAppid":"r1","createTime":1700000000123,)"
-                             R"("reward":5,"isActivated":0,"name":"Tower"},)"
-                             R"({"id":"2","udid":"u","appid":"a","recommendedAppid":"r2","createTime":1,"reward":3,)"
-                             R"("isActivated":"yes"},)"
-                             R"({"id":"3","udid":"u","appid":"a","recommendedAppid":"r3","createTime":1,"reward":3},)"
-                             R"({"id":"4","udid":"u","appid":"a","recommendedAppid":"r4","createTime":"1","reward":3,)"
-                             R"("isActivated":1},)"
-                             R"({"id":"5","udid":"u","appid":"a","recommendedAppid":"r5","createTime":1,)"
-                             R"("reward":99999999999,"isActivated":1}]})";
+    const std::string body =
+        R"({"code":"000000","activatedList":[)"
+        R"({"id":"1","udid":"u","appid":"a","recommendedAppid":"r1","createTime":1700000000123,)"
+        R"("reward":5,"isActivated":0,"name":"Tower"},)"
+        R"({"id":"2","udid":"u","appid":"a","recommendedAppid":"r2","createTime":1,"reward":3,)"
+        R"("isActivated":"yes"},)"
+        R"({"id":"3","udid":"u","appid":"a","recommendedAppid":"r3","createTime":1,"reward":3},)"
+        R"({"id":"4","udid":"u","appid":"a","recommendedAppid":"r4","createTime":"1","reward":3,)"
+        R"("isActivated":1},)"
+        R"({"id":"5","udid":"u","appid":"a","recommendedAppid":"r5","createTime":1,)"
+        R"("reward":99999999999,"isActivated":1}]})";
     auto read = readRewards(body);
     ASSERT_TRUE(read.usable);
     EXPECT_EQ(read.skipped, 3) << "no isActivated, a text createTime, a reward beyond int";
@@ -168,17 +169,15 @@ TEST(PromoAnswers, ResultCodesHaveTheirLogLines) {
     EXPECT_STREQ(promo::resultCodeMessage(""), "互推机制:没有对应的code");
 }
 
-TEST(PromoAnswers, FormValuesCannotForgeFields) {
-    EXPECT_EQ(promo::formBody({{"udid", ""}, {"appid", "123456789"}, {"language", "zh-Hant-CN"}}),
-              "udid=&appid=123456789&language=zh-Hant-CN");
-    EXPECT_EQ(promo::formBody({{"udid", "a&appid=9"}, {"reward", "1 0"}}), "udid=a%26appid%3D9&reward=1%200");
-    EXPECT_EQ(promo::percentEncode("中"), "%E4%B8%AD");
-}
-
 TEST(PromoAnswers, DecimalPrefixReadsLikeAtoiWithoutOverflow) {
     const std::pair<const char*, int> cases[] = {
-        {"42", 42},          {"  -7x", -7},  {"+3", 3},           {"abc", 0},
-        {"", 0},             {"12ab", 12},   {"99999999999999999999", 2147483647},
+        {"42", 42},
+        {"  -7x", -7},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"12ab", 12},
+        {"99999999999999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(promo::decimalPrefix(text), value) << text;
