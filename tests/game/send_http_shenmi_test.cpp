@@ -18,6 +18,7 @@
 using namespace engine;
 using engine::testing::LoopbackReply;
 using engine::testing::RecordedRequest;
+using engine::testing::tickUntil;
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(ShenMiTest, HeightAbove199OpensAnInterstitial) {
                                           R"(","page":")" + page + R"("}]})"));
         clearLog();
         toolsAN::askShenMiBanner(1, 0);
-        ASSERT_TRUE(pump([&] { return logged("response->isSucceed"); })) << c.height;
+        ASSERT_TRUE(tickUntil([&] { return logged("response->isSucceed"); })) << c.height;
         WebView* shown = c.interstitial ? board_->getInterstitialWebView() : board_->getBannerWebView();
         WebView* other = c.interstitial ? board_->getBannerWebView() : board_->getInterstitialWebView();
         EXPECT_TRUE(shown->isVisible()) << c.height;
@@ -60,7 +61,7 @@ TEST_F(ShenMiTest, AnswerOtherThanSuccessChangesNothing) {
         LoopbackReply::text(
             R"({"msg":"NO_FILL","count":1,"ads":[{"height":"300","src":"http://s/","page":"x"}]})"));
     toolsAN::askShenMiBanner(1, 1);
-    ASSERT_TRUE(pump([&] { return logged("SendHttpShenMi::CompareCode(messageStr) false"); }));
+    ASSERT_TRUE(tickUntil([&] { return logged("SendHttpShenMi::CompareCode(messageStr) false"); }));
     EXPECT_TRUE(logged("NO_FILL"));
     EXPECT_FALSE(board_->isInterstitialShowing());
     EXPECT_FALSE(board_->getInterstitialWebView()->isVisible());
@@ -74,7 +75,7 @@ TEST_F(ShenMiTest, RequestsInOneMillisecondShareTheirToken) {
     Clock::setFixedMilliseconds(1766534400042);
     toolsAN::askShenMiBanner(1, 0);
     toolsAN::askShenMiBanner(2, 0);
-    ASSERT_TRUE(pump([&] { return requests(kShenMiPath) == 2; }));
+    ASSERT_TRUE(tickUntil([&] { return requests(kShenMiPath) == 2; }));
     const auto sent = server_.requests();
     rapidjson::Document a, b;
     a.Parse(sent[0].body.c_str() + 5);
@@ -106,9 +107,9 @@ TEST_F(ShenMiTest, RefreshAsksOnlyWhileOpenadReadsOne) {
                                    R"({"name":"openad","value":"0"}]})");
     });
     GameParam::getInstance()->loadParamFromServer(OnlineSettings::active().gameKey, nullptr);
-    ASSERT_TRUE(pump([] { return GameParam::getInstance()->getParamInt("openad") == 1; }));
+    ASSERT_TRUE(tickUntil([] { return GameParam::getInstance()->getParamInt("openad") == 1; }));
     SendHttpShenMi::getInstance()->updataBanner();
-    EXPECT_TRUE(pump([&] { return requests(kShenMiPath) == 1; }));
+    EXPECT_TRUE(tickUntil([&] { return requests(kShenMiPath) == 1; }));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 using namespace engine;
 using engine::testing::LoopbackReply;
 using engine::testing::RecordedRequest;
+using engine::testing::tickUntil;
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(AdFeedTest, PictureBannerIsShownReportedAndClickedThrough) {
     EXPECT_TRUE(board_->isBannerInUse());
 
     Sprite* picture = board_->getBannerPicture();
-    ASSERT_TRUE(pump([&] { return picture->isVisible(); }));
+    ASSERT_TRUE(tickUntil([&] { return picture->isVisible(); }));
     EXPECT_EQ(picture->getContentSize(), Size(28, 28));
     EXPECT_FLOAT_EQ(picture->getPosition().y, 14);
     EXPECT_FALSE(board_->getBannerWebView()->isVisible());
@@ -51,21 +52,21 @@ TEST_F(AdFeedTest, PictureBannerIsShownReportedAndClickedThrough) {
     ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
     EXPECT_EQ(board_->m_tAdBannerInfo[0].reportDelays, (std::vector<int>{0, 30}));
     // Every display-report group goes out at once; the delays are only kept.
-    EXPECT_TRUE(pump([&] { return requests("/es/a") + requests("/es/b") + requests("/es/c") == 3; }));
-    EXPECT_TRUE(pump([&] { return logCount("Now Get Es response") == 3; }));
+    EXPECT_TRUE(tickUntil([&] { return requests("/es/a") + requests("/es/b") + requests("/es/c") == 3; }));
+    EXPECT_TRUE(tickUntil([&] { return logCount("Now Get Es response") == 3; }));
     EXPECT_FALSE(fs::exists(dir_ / "images"));
 
     feed()->GetBannerClick();
     EXPECT_TRUE(logged("go url is http://ad.example/land"));
     EXPECT_EQ(opened_, std::vector<std::string>{"http://ad.example/land"});
-    EXPECT_TRUE(pump([&] { return requests("/ec/1") == 1 && requests("/ec/2") == 1; }));
+    EXPECT_TRUE(tickUntil([&] { return requests("/ec/1") == 1 && requests("/ec/2") == 1; }));
 }
 
 TEST_F(AdFeedTest, PictureThatIsNotAnImageGoesToTheWebView) {
     server_.reply("/anim.gif", LoopbackReply::text("<html>animated</html>").type("text/html"));
     askWith(R"({"res":1,"co":1,"mg":"","ad":[{"at":0,"api":[")" + server_.url("/anim.gif") + R"("]}]})");
     WebView* web = board_->getBannerWebView();
-    ASSERT_TRUE(pump([&] { return web->isVisible(); }));
+    ASSERT_TRUE(tickUntil([&] { return web->isVisible(); }));
     EXPECT_EQ(web->getUrl(), server_.url("/anim.gif"));
     EXPECT_FALSE(board_->getBannerPicture()->isVisible());
     EXPECT_TRUE(logged("不是静态图片的数据,strUsedApi is " + server_.url("/anim.gif")));
@@ -78,14 +79,14 @@ TEST_F(AdFeedTest, InterstitialPictureOpensTheCover) {
             R"("]}]})");
     EXPECT_TRUE(board_->isInterstitialShowing());
     EXPECT_EQ(board_->m_tAdInterstInfo.at, 3);
-    ASSERT_TRUE(pump([&] { return board_->getInterstitialPicture()->isVisible(); }));
+    ASSERT_TRUE(tickUntil([&] { return board_->getInterstitialPicture()->isVisible(); }));
     EXPECT_TRUE(board_->getInterstitialCover()->isVisible());
-    EXPECT_TRUE(pump([&] { return requests("/es/i") == 1; }));
+    EXPECT_TRUE(tickUntil([&] { return requests("/es/i") == 1; }));
 
     // No link: the click is still reported, but nothing opens.
     feed()->GetInsterstClick();
     EXPECT_TRUE(logged("go url is "));
-    EXPECT_TRUE(pump([&] { return requests("/ec/i") == 1; }));
+    EXPECT_TRUE(tickUntil([&] { return requests("/ec/i") == 1; }));
     EXPECT_TRUE(opened_.empty());
 }
 
@@ -144,7 +145,7 @@ TEST_F(AdFeedTest, TapOnTheBannerPageIsReportedAsAClick) {
     ASSERT_TRUE(board_->getBannerWebView()->isVisible());
     tapNode(board_->getBannerWebView());
     EXPECT_TRUE(logged("_BannerClick is go,nAt==4"));
-    EXPECT_TRUE(pump([&] { return requests("/ec/tap") == 1; }));
+    EXPECT_TRUE(tickUntil([&] { return requests("/ec/tap") == 1; }));
     EXPECT_EQ(opened_, std::vector<std::string>{"http://ad.example/land"});
     EXPECT_EQ(board_->getBannerWebView()->getHtml(), "<a href='http://ad.example/page'>ad</a>");
 }
@@ -170,7 +171,7 @@ TEST_F(AdFeedTest, NoAdAsksTheSecondFeed) {
         server_.clearRequests();
         toolsAN::setNowShowInterst(c.interstitialDue);
         askWith(R"({"res":1,"co":0,"mg":"","ad":[],"note":"nothing to fill"})");
-        ASSERT_TRUE(pump([&] { return requests(kShenMiPath) == 1; }));
+        ASSERT_TRUE(tickUntil([&] { return requests(kShenMiPath) == 1; }));
         const RecordedRequest ask = server_.requests().back();
         EXPECT_EQ(ask.method, "POST");
         ASSERT_EQ(ask.body.rfind("data=", 0), 0u);
@@ -207,7 +208,7 @@ TEST_F(AdFeedTest, RefusedAnswersChangeNothing) {
         clearLog();
         server_.reply(kAdAskPath, c.reply);
         feed()->sendAskMessage("x");
-        ASSERT_TRUE(pump([&] { return logged(c.line); })) << c.line;
+        ASSERT_TRUE(tickUntil([&] { return logged(c.line); })) << c.line;
         ASSERT_EQ(board_->m_tAdBannerInfo.size(), 1u);
         EXPECT_EQ(board_->m_tAdBannerInfo[0].ati, "kept");
         EXPECT_FALSE(board_->getBannerBacking()->isVisible());
@@ -223,7 +224,7 @@ TEST_F(AdFeedTest, DemoAskNamesTheStoredIdAsOneField) {
     EXPECT_TRUE(parseRunnerOptions(std::vector<std::string>{"--ad-demo"}).options.adDemo);
     UserDefault::getInstance()->setStringForKey("adviewidkey", "SDK20&n=9");
     askForDemoAd();
-    ASSERT_TRUE(pump([&] { return requests(kAdAskPath) == 1; }));
+    ASSERT_TRUE(tickUntil([&] { return requests(kAdAskPath) == 1; }));
     EXPECT_EQ(server_.requests()[0].body, "appid=SDK20%26n%3D9&n=1");
 }
 

@@ -52,13 +52,13 @@ void AdFeedTest::freshBoard() {
 }
 
 void AdFeedTest::settle() {
-    pump([] { return false; }, std::chrono::milliseconds(150));
+    engine::testing::tickUntil([] { return false; }, std::chrono::milliseconds(150));
 }
 
 void AdFeedTest::askWith(const std::string& answer) {
     server_.reply(kAdAskPath, LoopbackReply::text(answer));
     feed()->sendAskMessage("appid=demo&count=1");
-    ASSERT_TRUE(pump([this] { return logged("Now Get RegisterResponse"); }));
+    ASSERT_TRUE(engine::testing::tickUntil([this] { return logged("Now Get RegisterResponse"); }));
 }
 
 std::string AdFeedTest::texts(engine::Node* node) {

@@ -1,14 +1,13 @@
 #pragma once
 // A real play scene with both ad feeds pointed at a real HTTP server on loopback: the fixture of the
-// ad feed tests. Answers come from the server's worker threads, so waiting is in real time.
+// ad feed tests. Answers come from other threads: tests wait for them with tickUntil.
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/support/PlaySceneTest.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TickUntil.h"
 
 class ChessBoard;
 class SendHttp;
@@ -26,17 +25,6 @@ class AdFeedTest : public PlaySceneTest {
     // load several need fresh ones.
     void freshBoard();
 
-    // Steps frames in real time until `done` holds.
-    template <class Done>
-    bool pump(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            step();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
     // Frames for a while, so anything that would arrive has arrived.
     void settle();
 
