@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/base/Log.h"
-#include "engine/render/AssetPath.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
@@ -69,8 +69,9 @@ _TTF_Font* FontLibrary::getFont(const std::string& file, int size, int outline) 
         failed_[file] = true;
         return nullptr;
     }
-    std::string path = resolveAssetPath(file);
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
+    SDL_RWops* rw = FileUtils::getInstance()->openAsset(file);
+    // The font keeps reading its stream while open, so it closes the stream itself.
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
     if (!font) {
         log("label: cannot open font %s: %s", file.c_str(), TTF_GetError());
         failed_[file] = true;
