@@ -73,7 +73,7 @@ _TTF_Font* FontLibrary::getFont(const std::string& file, int size, int outline) 
     // The font keeps reading its stream while open, so it closes the stream itself.
     TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
     if (!font) {
-        log("label: cannot open font %s: %s", file.c_str(), TTF_GetError());
+        log("label: cannot open font %s: %s", file.c_str(), rw ? TTF_GetError() : "not found");
         failed_[file] = true;
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/label/FontLibrary.h"
 #include "engine/render/Texture2D.h"
@@ -117,6 +118,7 @@ TEST_F(AssetArchiveTest, FolderAndArchiveGiveTheSameBytes) {
         if (Texture2D* t = Texture2D::createWithFile("Default/btn_ad_close.png")) s.pngWidth = t->getPixelsWide();
         s.fontOpens = FontLibrary::getInstance().getFont("font/Arial.ttf", 24) != nullptr;
         FontLibrary::reset();
+        AutoreleasePool::current().clear();
         return s;
     };
 
@@ -153,7 +155,7 @@ TEST_F(AssetArchiveTest, DamageIsLoggedAndFailsSafely) {
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(files->openAsset("missing.png"), nullptr);
     EXPECT_EQ(files->fullPathForFilename("missing.png"), "");
-    EXPECT_EQ(Texture2D::createWithFile("missing.png"), nullptr);
+    EXPECT_EQ(Texture2D::createWithFile("missing.png"), nullptr);  // nothing to release: none was made
     EXPECT_TRUE(logged("FileUtils: file not found: \"missing.png\""));
 
     // Not a zip at all, or cut short: refused at open, and the archive in use stays.
