@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/label/FontLibrary.h"
+#include "engine/platform/DesktopLoop.h"
+#include "engine/platform/RunnerOptions.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileUtils.h"
 #include "support/MakeZip.h"
@@ -233,6 +236,32 @@ TEST_F(AssetArchiveTest, RealPathCopyIsRefreshedOnlyWhenThePackedFileChanges) {
     EXPECT_EQ(files->localPathForFilename("../escape.db"), "");
     EXPECT_FALSE(fs::exists(at("writable/escape.db")));
     EXPECT_FALSE(fs::exists(at("escape.db")));
+}
+
+TEST_F(AssetArchiveTest, TheAssetsVariableChoosesTheArchiveAloneOrFolders) {
+    ASSERT_TRUE(makeZip(at("assets.zip"), {{"txt.xml", "packed"}}));
+    std::ofstream(at("broken.zip")) << "not a zip";
+    const std::string sourceAssets = fs::weakly_canonical(fs::path(TILEFALL_SOURCE_DIR) / "assets").string() + "/";
+    const std::string folder = fs::weakly_canonical(at("folder")).string() + "/";
+    struct Case {
+        std::string env;
+        std::string archive;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {at("assets.zip"), at("assets.zip"), {}},                // the archive alone, no folder beside it
+        {at("broken.zip"), "", {sourceAssets}},                 // refused: the folders as before
+        {at("folder"), "", {folder, sourceAssets}},             // a folder goes before the source assets
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        setenv("TILEFALL_ASSETS", c.env.c_str(), 1);
+        DesktopLoop::configure(RunnerOptions{}, "", TILEFALL_SOURCE_DIR);
+        EXPECT_EQ(FileUtils::getInstance()->getAssetArchive(), c.archive);
+        EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), c.paths);
+    }
+    unsetenv("TILEFALL_ASSETS");
+    RunnerOptions::setActive(RunnerOptions{});
+    EXPECT_TRUE(logged("runner: falling back to the asset folders"));
 }
 
 }  // namespace
