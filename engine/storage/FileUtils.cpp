@@ -131,6 +131,7 @@ size_t ownedRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
     if (size == 0) return 0;
     size_t left = o->bytes.size() - static_cast<size_t>(o->pos);
     size_t n = std::min(count, left / size);
+    if (n == 0) return 0;
     std::memcpy(ptr, o->bytes.data() + o->pos, n * size);
     o->pos += static_cast<Sint64>(n * size);
     return n;
