@@ -157,7 +157,7 @@ SDL_Surface* decode(const uint8_t* data, size_t size, std::string& why) {
 SDL_Surface* load(const std::string& path, std::string& why) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        why = "no such file";
+        why = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
