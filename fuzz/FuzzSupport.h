@@ -20,7 +20,9 @@ inline void quiet() {
     engine::setLogSink(nullptr);
 }
 
-inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
@@ -38,7 +40,8 @@ inline const std::filesystem::path& scratchDir() {
 // Writes the input to a file of the scratch folder and returns its path.
 inline std::string writeScratch(const std::string& name, const uint8_t* data, size_t size) {
     auto path = scratchDir() / name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path.string();
 }
 

@@ -1,10 +1,11 @@
 #include "engine/base/ParseNumber.h"
 
+#include <locale.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 namespace engine {

@@ -137,7 +137,8 @@ SDL_Surface* decodeJpeg(const uint8_t* data, size_t size, std::string& why) {
 
 bool readHeader(const uint8_t* data, size_t size, Header& out, std::string& why) {
     if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return pngHeader(data, size, out, why);
-    if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return jpegHeader(data, size, out, why);
+    if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff)
+        return jpegHeader(data, size, out, why);
     why = "not a PNG or JPEG file";
     return false;
 }
@@ -145,7 +146,8 @@ bool readHeader(const uint8_t* data, size_t size, Header& out, std::string& why)
 SDL_Surface* decode(const uint8_t* data, size_t size, std::string& why) {
     Header header;
     if (!readHeader(data, size, header, why)) return nullptr;
-    SDL_Surface* s = header.format == Format::Png ? decodePng(data, size, header, why) : decodeJpeg(data, size, why);
+    SDL_Surface* s =
+        header.format == Format::Png ? decodePng(data, size, header, why) : decodeJpeg(data, size, why);
     if (s && (s->w != header.width || s->h != header.height)) {
         SDL_FreeSurface(s);
         why = "picture size differs from its header";
@@ -167,7 +169,8 @@ SDL_Surface* load(const std::string& path, std::string& why) {
     }
     std::streamoff length = in.tellg();
     if (length < 0 || size_t(length) > kMaxFileBytes) {
-        why = length < 0 ? "cannot read the file" : "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        why = length < 0 ? "cannot read the file"
+                         : "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return nullptr;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(length));

@@ -14,6 +14,7 @@ namespace engine {
 inline constexpr int kMaxJsonDepth = 64;
 
 // Fills `doc` from `text`. On failure `doc` is left null and `why` tells where and what went wrong.
-bool parseJson(rapidjson::Document& doc, std::string_view text, std::string& why, int maxDepth = kMaxJsonDepth);
+bool parseJson(rapidjson::Document& doc, std::string_view text, std::string& why,
+               int maxDepth = kMaxJsonDepth);
 
 }  // namespace engine

@@ -80,7 +80,8 @@ TEST_F(ImageFileTest, HostilePicturesAreRefusedWithOneLine) {
         // The system loader warned about tRNS forever on this one.
         {"cut.png", png.substr(0, 300), "end of stream"},
         // 68 bytes that claim 60000x60000 pixels.
-        {"huge.png", readBytes(kSource / "tests/engine/data/pictures/huge.png"), "60000x60000 is larger than 4096x4096"},
+        {"huge.png", readBytes(kSource / "tests/engine/data/pictures/huge.png"),
+         "60000x60000 is larger than 4096x4096"},
         {"huge.jpg", readBytes(kSource / "tests/engine/data/pictures/huge.jpg"), "30000x30000 is larger"},
         {"zero.png", zeroWide, "empty picture"},
         {"signature.png", png.substr(0, 12), "PNG cut before its header"},
@@ -101,5 +102,6 @@ TEST_F(ImageFileTest, HostilePicturesAreRefusedWithOneLine) {
     fs::create_directories(dir_ / "folder.png");
     clearLog();
     EXPECT_FALSE(Texture2D::createWithFile((dir_ / "folder.png").string()));
-    EXPECT_TRUE(logged("render: cannot load image " + (dir_ / "folder.png").string() + ": not a regular file"));
+    EXPECT_TRUE(
+        logged("render: cannot load image " + (dir_ / "folder.png").string() + ": not a regular file"));
 }

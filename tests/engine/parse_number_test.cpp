@@ -15,10 +15,8 @@ TEST(ParseNumber, WholeTextDecimalNumbersOnly) {
         std::optional<double> want;
     };
     const Case cases[] = {
-        {"1.5", 1.5},        {"-2e3", -2000},       {".5", 0.5},           {"7", 7},
-        {"1e999", {}},       {"-1e999", {}},        {"", {}},              {"-", {}},
-        {" 1", {}},          {"+1", {}},            {"0x10", {}},          {"1.5x", {}},
-        {"1,5", {}},
+        {"1.5", 1.5}, {"-2e3", -2000}, {".5", 0.5}, {"7", 7},     {"1e999", {}}, {"-1e999", {}}, {"", {}},
+        {"-", {}},    {" 1", {}},      {"+1", {}},  {"0x10", {}}, {"1.5x", {}},  {"1,5", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parseDouble(c.text), c.want) << c.text;
     EXPECT_TRUE(std::isinf(*parseDouble("inf")));
