@@ -26,7 +26,12 @@ inline std::string text(const uint8_t* data, size_t size) {
 
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("tilefall-fuzz-" + std::to_string(getpid()));
+        // Memory-backed where there is one: the store syncs on every write, which a disk makes slow.
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        auto d = base / ("tilefall-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
         std::atexit([] {
             std::error_code ec;
