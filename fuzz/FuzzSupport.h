@@ -2,8 +2,10 @@
 // Shared set-up of the fuzz targets: quiet logs (a target may log on every input) and a scratch
 // folder of the process for readers that only take files.
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,12 +33,17 @@ inline const std::filesystem::path& scratchDir() {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
-        auto d = base / ("tilefall-fuzz-" + std::to_string(getpid()));
+        // libFuzzer ends its runs with _Exit, so no exit handler tidies up: each run removes the
+        // folders of runs whose process is gone.
+        const std::string prefix = "tilefall-fuzz-";
+        for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            pid_t pid = pid_t(std::atol(name.c_str() + prefix.size()));
+            if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(e.path(), ec);
+        }
+        auto d = base / (prefix + std::to_string(getpid()));
         std::filesystem::create_directories(d);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratchDir(), ec);
-        });
         return d;
     }();
     return dir;
