@@ -108,7 +108,7 @@ InputScript InputScript::parse(const std::string& text) {
         if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
             float x = 0, y = 0;
             if (!readFloat(in, x, kMaxCoordinate) || !readFloat(in, y, kMaxCoordinate)) {
-                fail("'" + verb + "' needs two coordinates");
+                fail("'" + verb + "' needs two coordinates in -100000..100000");
                 continue;
             }
             Vec2 p(x, y);
@@ -126,7 +126,7 @@ InputScript InputScript::parse(const std::string& text) {
             float x0, y0, x1, y1, duration = 0.25f;
             if (!readFloat(in, x0, kMaxCoordinate) || !readFloat(in, y0, kMaxCoordinate) ||
                 !readFloat(in, x1, kMaxCoordinate) || !readFloat(in, y1, kMaxCoordinate)) {
-                fail("'drag' needs four coordinates");
+                fail("'drag' needs four coordinates in -100000..100000");
                 continue;
             }
             std::string rest;
