@@ -3,7 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Language.h"
+#include "online/GameParam.h"
+#include "online/OnlineSettings.h"
 #include "platform/HostCall.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
@@ -35,6 +39,12 @@ constexpr const char* kDefaultLanguageFile = "local/en-new.xml";
 }  // namespace
 
 void tools::Init() {
+    const OnlineSettings& settings = OnlineSettings::active();
+    for (const std::string& problem : settings.problems()) engine::log("OnlineSettings: %s", problem.c_str());
+    engine::HttpClient::getInstance()->setOffline(settings.offline);
+    // The handler has nothing to do with the map; having one is what stores "adviewidkey".
+    GameParam::getInstance()->loadParamFromServer(settings.gameKey, [](online::ParamMap) {});
+
     // The cross-promotion client asks the host's language as it starts. Until the online clients exist,
     // ask it here, or every text would stay in the default language.
     if (auto& start = HostLinks::get().startOnlineServices) {
