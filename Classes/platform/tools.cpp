@@ -7,7 +7,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Language.h"
 #include "online/GameParam.h"
+#include "online/GeneralizeServer.h"
 #include "online/OnlineSettings.h"
+#include "online/RecommendGame.h"
 #include "platform/HostCall.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
@@ -45,12 +47,13 @@ void tools::Init() {
     // The handler has nothing to do with the map; having one is what stores "adviewidkey".
     GameParam::getInstance()->loadParamFromServer(settings.gameKey, [](online::ParamMap) {});
 
-    // The cross-promotion client asks the host's language as it starts. Until the online clients exist,
-    // ask it here, or every text would stay in the default language.
+    // The cross-promotion client asks the host's language as it starts, so texts are in the player's
+    // language from the first screen on.
     if (auto& start = HostLinks::get().startOnlineServices) {
         start();
     } else {
-        getLanguage();
+        GeneralizeServer::create(settings.promoAppId);
+        RecommendGame::installScreenHook();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/LoopbackHttpServer.h"
 
@@ -60,7 +61,11 @@ TEST_F(OnlineE2E, ServerOptionSendsTheParameterRequestThere) {
     });
     Run r = run("--server " + server_.baseUrl() + "/");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    auto requests = server_.requests();
+    // The cross-promotion client asks the same server too; only the parameter request is looked at here.
+    std::vector<engine::testing::RecordedRequest> requests;
+    for (const auto& request : server_.requests()) {
+        if (request.path.rfind(kParamPath, 0) == 0) requests.push_back(request);
+    }
     ASSERT_EQ(requests.size(), 1u) << r.output;
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].path.size(), std::string(kParamPath).size() + 32) << requests[0].path;

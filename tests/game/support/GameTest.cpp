@@ -11,6 +11,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "online/GameParam.h"
+#include "online/GeneralizeServer.h"
 #include "online/OnlineSettings.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
@@ -39,6 +40,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    GeneralizeServer::destroyInstance();
     DataController::destroyInstance();
     APSound::end();
     HostLinks::reset();
