@@ -144,6 +144,10 @@ bool readHeader(const uint8_t* data, size_t size, Header& out, std::string& why)
 }
 
 SDL_Surface* decode(const uint8_t* data, size_t size, std::string& why) {
+    if (size > kMaxFileBytes) {
+        why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return nullptr;
+    }
     Header header;
     if (!readHeader(data, size, header, why)) return nullptr;
     SDL_Surface* s =

@@ -29,7 +29,8 @@ struct Header {
 // are no PNG or JPEG, are cut before the size, or claim a side of 0 or beyond kMaxSide.
 bool readHeader(const uint8_t* data, size_t size, Header& out, std::string& why);
 
-// Decodes a whole file into a new 32-bit surface (the caller frees it); nullptr with a reason.
+// Decodes a whole file (at most kMaxFileBytes) into a new 32-bit surface (the caller frees it);
+// nullptr with a reason.
 SDL_Surface* decode(const uint8_t* data, size_t size, std::string& why);
 
 // Reads and decodes a file; nullptr with a reason when it is missing, too large or broken.
