@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -160,30 +159,41 @@ SDL_Surface* decode(const uint8_t* data, size_t size, std::string& why) {
     return s;
 }
 
+SDL_Surface* load(SDL_RWops* rw, std::string& why) {
+    if (!rw) {
+        why = "cannot open the file";
+        return nullptr;
+    }
+    // Never more than the cap is read, whatever size the stream claims or turns out to have.
+    std::vector<uint8_t> bytes;
+    Sint64 claimed = SDL_RWsize(rw);
+    if (claimed > Sint64(kMaxFileBytes)) {
+        SDL_RWclose(rw);
+        why = "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return nullptr;
+    }
+    bytes.reserve(claimed > 0 ? size_t(claimed) : 0);
+    uint8_t chunk[64 * 1024];
+    size_t got = 0;
+    while ((got = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0) {
+        if (bytes.size() + got > kMaxFileBytes) {
+            SDL_RWclose(rw);
+            why = "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            return nullptr;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    SDL_RWclose(rw);
+    return decode(bytes.data(), bytes.size(), why);
+}
+
 SDL_Surface* load(const std::string& path, std::string& why) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         why = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        why = "cannot open the file";
-        return nullptr;
-    }
-    std::streamoff length = in.tellg();
-    if (length < 0 || size_t(length) > kMaxFileBytes) {
-        why = length < 0 ? "cannot read the file"
-                         : "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
-        why = "cannot read the file";
-        return nullptr;
-    }
-    return decode(bytes.data(), bytes.size(), why);
+    return load(SDL_RWFromFile(path.c_str(), "rb"), why);
 }
 
 }  // namespace engine::image

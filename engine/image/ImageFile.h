@@ -9,6 +9,7 @@
 #include <string>
 
 struct SDL_Surface;
+struct SDL_RWops;
 
 namespace engine::image {
 
@@ -35,5 +36,7 @@ SDL_Surface* decode(const uint8_t* data, size_t size, std::string& why);
 
 // Reads and decodes a file; nullptr with a reason when it is missing, too large or broken.
 SDL_Surface* load(const std::string& path, std::string& why);
+// The same for an open stream (a file or an archive entry), which it closes.
+SDL_Surface* load(SDL_RWops* rw, std::string& why);
 
 }  // namespace engine::image

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/image/ImageFile.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
@@ -33,8 +34,11 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {
+    // From a folder or the packed archive; the picture reader checks and decodes the bytes.
+    SDL_RWops* rw = FileUtils::getInstance()->openAsset(path);
+    if (!rw) return nullptr;
     std::string why;
-    SDL_Surface* loaded = image::load(path, why);
+    SDL_Surface* loaded = image::load(rw, why);
     if (!loaded) {
         log("render: cannot load image %s: %s", path.c_str(), why.c_str());
         return nullptr;
