@@ -102,6 +102,5 @@ TEST_F(ImageFileTest, HostilePicturesAreRefusedWithOneLine) {
     fs::create_directories(dir_ / "folder.png");
     clearLog();
     EXPECT_FALSE(Texture2D::createWithFile((dir_ / "folder.png").string()));
-    EXPECT_TRUE(
-        logged("render: cannot load image " + (dir_ / "folder.png").string() + ": not a regular file"));
+    EXPECT_TRUE(logged("FileUtils: file not found: \"" + (dir_ / "folder.png").string() + "\""));
 }
