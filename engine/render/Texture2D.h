@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -39,7 +40,10 @@ class Texture2D : public Ref {
 
     // The pixels; callers that write them must call markDirty() afterwards.
     SDL_Surface* getSurface() const { return surface_; }
-    void markDirty() { ++version_; }
+    void markDirty() {
+        ++version_;
+        DrawGeneration::bump();
+    }
     Color4B getPixel(int x, int y) const;
 
     // True when every pixel is fully opaque; blending such a picture at full opacity is a plain copy.
