@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "engine/base/DrawGeneration.h"
 #include "engine/base/Log.h"
@@ -71,6 +72,15 @@ int sleepMilliseconds(double untilWork, double interval, double pending) {
     const double toNextTick = std::max(0.0, interval - pending);
     const double seconds = std::min(kLongestSleep, std::max(toNextTick, untilWork - pending));
     return int(std::ceil(seconds * 1000));
+}
+
+// One line on how long the window's frames took to draw and show, for benchmarks and bug reports.
+void logDrawTimes(std::vector<double> times, int ticks) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return 1000 * times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
+    log("runner: drew %zu frames in %d ticks: median %.2f ms, p95 %.2f ms, worst %.2f ms", times.size(), ticks,
+        at(0.5), at(0.95), 1000 * times.back());
 }
 
 bool launch(Application& app, Size frame) {
@@ -276,6 +286,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     bool running = true;
     int framesDrawn = 0;
     FrameStepper stepper;
+    std::vector<double> drawTimes;  // seconds per drawn frame, for the summary at the end
     uint64_t shownGeneration = 0;
     bool mustRedraw = true;
     while (running) {
@@ -337,7 +348,10 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         // always is.
         if (mustRedraw || DrawGeneration::current() != shownGeneration) {
             shownGeneration = DrawGeneration::current();
+            const Uint64 drawStart = SDL_GetPerformanceCounter();
             drawFrame(*renderer);
+            drawTimes.push_back(double(SDL_GetPerformanceCounter() - drawStart) / double(freq));
+            if (drawTimes.size() == 1) log("runner: first frame shown");
             mustRedraw = false;
         }
         framesDrawn += ticks;
@@ -354,6 +368,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         }
     }
     director->setWakeUp(nullptr);
+    logDrawTimes(drawTimes, framesDrawn);
     // The game saved in the background call above; let posted work run once more.
     director->tick(0);
     SDL_StopTextInput();

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,7 +85,90 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(SDL_Surface* surface)
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface, false, surface->w, surface->h));
 }
 
+namespace {
+
+// True when a GL context here would be drawn by the CPU anyway.
+bool onlySoftwareGl() {
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && *forced != '0') return true;
+    // A GPU shows up as a DRM render node; without one Mesa falls back to llvmpipe.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+}
+
+bool isSoftwareGlRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return info.flags & SDL_RENDERER_SOFTWARE;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* window) {
+    auto r = std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, nullptr, false, 0, 0));
+    r->window_ = window;
+    if (!r->attachWindowSurface()) return nullptr;
+    return r;
+}
+
+// (Re)binds to the window's surface, which SDL replaces when the window changes size.
+bool SdlRenderer::attachWindowSurface() {
+    // Otherwise SDL backs the window surface with a GL texture, which brings the software GL back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        log("render: the window has no surface: %s", SDL_GetError());
+        return false;
+    }
+    if (surface == target_) return true;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+        log("render: cannot draw into a %s window surface", SDL_GetPixelFormatName(format));
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        log("render: cannot create a software renderer: %s", SDL_GetError());
+        return false;
+    }
+    if (renderer_) {
+        Texture2D::forgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    // The erase scratch has the old size.
+    if (scratchRenderer_) {
+        Texture2D::forgetRenderer(scratchRenderer_);
+        SDL_DestroyRenderer(scratchRenderer_);
+        scratchRenderer_ = nullptr;
+    }
+    if (scratch_) SDL_FreeSurface(scratch_);
+    scratch_ = nullptr;
+    renderer_ = r;
+    target_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    return true;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool forcedSoftware = driver && std::string(driver) == "software";
+    if (forcedSoftware || (!driver && onlySoftwareGl())) {
+        if (auto r = createForWindowSurface(window)) {
+            log("render: drawing on the CPU into the window");
+            return r;
+        }
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
@@ -92,6 +178,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (!r) {
         log("render: cannot create a renderer: %s", SDL_GetError());
         return nullptr;
+    }
+    if (!driver && isSoftwareGlRenderer(r)) {
+        SDL_DestroyRenderer(r);
+        if (auto surface = createForWindowSurface(window)) {
+            log("render: the GL is a software one; drawing on the CPU into the window");
+            return surface;
+        }
+        r = SDL_CreateRenderer(window, -1, flags);
+        if (!r) return nullptr;
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -104,17 +199,24 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyRenderer(scratchRenderer_);
     }
     if (scratch_) SDL_FreeSurface(scratch_);
-    Texture2D::forgetRenderer(renderer_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        Texture2D::forgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (ownsTarget_) SDL_FreeSurface(target_);
 }
 
 void SdlRenderer::refreshFrameSize() {
+    if (window_) {
+        attachWindowSurface();
+        return;
+    }
     if (target_) return;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
 }
 
 void SdlRenderer::beginFrame(Color4B c) {
+    if (window_) attachWindowSurface();
     damage_.clear();
     damageKnown_ = true;
     clearColor_ = c;
@@ -124,10 +226,12 @@ void SdlRenderer::beginFrame(Color4B c) {
 }
 
 void SdlRenderer::endFrame() {
-    if (target_)
-        SDL_RenderFlush(renderer_);
-    else
+    if (!target_) {
         SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    if (window_ && SDL_UpdateWindowSurface(window_) != 0) log("render: cannot show the frame: %s", SDL_GetError());
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Measures desktop programs in a window from the outside, the same way for the game and its peers.
+
+For each round it starts the command on the given X display and records: the time from the start
+until a new top-level window is viewable, the time until a log line appears (when a pattern is
+given), the resident memory a few seconds after the start, the CPU time over an idle stretch (all
+threads: a GL driver's helper threads count), and the last line matching --summary. It prints one
+JSON object with the median of every figure.
+"""
+import argparse
+import ctypes
+import json
+import os
+import re
+import signal
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+class X11:
+    """Just enough Xlib through ctypes to list the viewable top-level windows."""
+
+    class Attrs(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                    ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                    ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("c_class", ctypes.c_int),
+                    ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                    ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                    ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                    ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                    ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                    ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                    ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+    def __init__(self, display):
+        self.lib = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                        ctypes.POINTER(ctypes.c_uint)]
+        self.lib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(X11.Attrs)]
+        self.lib.XFree.argtypes = [ctypes.c_void_p]
+        # Windows come and go between the query and the look at each: ignore such errors.
+        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self._ignore = handler(lambda dpy, err: 0)
+        self.lib.XSetErrorHandler(self._ignore)
+        self.dpy = self.lib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise SystemExit(f"measure: cannot open display {display}")
+        self.root = self.lib.XDefaultRootWindow(self.dpy)
+
+    def viewable(self):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        found = set()
+        if not self.lib.XQueryTree(self.dpy, self.root, ctypes.byref(root), ctypes.byref(parent),
+                                   ctypes.byref(children), ctypes.byref(n)):
+            return found
+        for i in range(n.value):
+            attrs = X11.Attrs()
+            if self.lib.XGetWindowAttributes(self.dpy, children[i], ctypes.byref(attrs)) and \
+                    attrs.map_state == 2 and attrs.width > 1 and attrs.height > 1:
+                found.add(children[i])
+        if children:
+            self.lib.XFree(children)
+        return found
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return None
+
+
+def one_round(args, x11):
+    before = x11.viewable()
+    env = dict(os.environ, DISPLAY=args.display)
+    for kv in args.env:
+        k, _, v = kv.partition("=")
+        env[k] = v
+    start = time.monotonic()
+    proc = subprocess.Popen(args.command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            stdin=subprocess.DEVNULL, start_new_session=True)
+    seen = {"line": None, "summary": None}
+    pattern = re.compile(args.line) if args.line else None
+    summary = re.compile(args.summary) if args.summary else None
+
+    def read():
+        for raw in proc.stdout:
+            text = raw.decode(errors="replace")
+            if pattern and seen["line"] is None and pattern.search(text):
+                seen["line"] = time.monotonic() - start
+            if summary and summary.search(text):
+                seen["summary"] = text.strip()
+
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    mapped = None
+    while time.monotonic() - start < args.rss_at and proc.poll() is None:
+        if mapped is None and x11.viewable() - before:
+            mapped = time.monotonic() - start
+        time.sleep(0.002 if mapped is None else 0.05)
+    rss = rss_mib(proc.pid) if proc.poll() is None else None
+    while time.monotonic() - start < args.idle_from:
+        time.sleep(0.05)
+    cpu = None
+    if proc.poll() is None:
+        c0, t0 = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(args.idle_seconds)
+        if proc.poll() is None:
+            cpu = 100 * (cpu_seconds(proc.pid) - c0) / (time.monotonic() - t0)
+    if args.wait_exit:
+        try:
+            proc.wait(timeout=args.wait_exit)
+        except subprocess.TimeoutExpired:
+            pass
+    if proc.poll() is None:
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+    reader.join(timeout=2)
+    return {"mapped_ms": None if mapped is None else 1000 * mapped,
+            "line_ms": None if seen["line"] is None else 1000 * seen["line"],
+            "rss_mib": rss, "idle_cpu_pct": cpu, "summary": seen["summary"]}
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--display", required=True)
+    p.add_argument("--rounds", type=int, default=3)
+    p.add_argument("--line", help="regex of the log line to time (e.g. the first frame)")
+    p.add_argument("--summary", help="regex of a log line to report as it stands")
+    p.add_argument("--rss-at", type=float, default=5.0, help="seconds after start to read RSS")
+    p.add_argument("--idle-from", type=float, default=5.0, help="seconds after start the idle stretch begins")
+    p.add_argument("--idle-seconds", type=float, default=10.0)
+    p.add_argument("--wait-exit", type=float, default=0, help="seconds to let the program end by itself")
+    p.add_argument("--env", action="append", default=[], help="NAME=VALUE for the program")
+    p.add_argument("command", nargs=argparse.REMAINDER)
+    args = p.parse_args()
+    if args.command and args.command[0] == "--":
+        args.command = args.command[1:]
+    x11 = X11(args.display)
+    rounds = [one_round(args, x11) for _ in range(args.rounds)]
+    out = {}
+    for key in ("mapped_ms", "line_ms", "rss_mib", "idle_cpu_pct"):
+        values = [r[key] for r in rounds if r[key] is not None]
+        out[key] = statistics.median(values) if values else None
+    out["summary"] = next((r["summary"] for r in reversed(rounds) if r["summary"]), None)
+    json.dump(out, sys.stdout)
+    print()
+
+
+if __name__ == "__main__":
+    main()
