@@ -118,6 +118,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* win
     auto r = std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, nullptr, false, 0, 0));
     r->window_ = window;
     if (!r->attachWindowSurface()) return nullptr;
+    r->designToFrame_ = flipAt(r->height_);
     return r;
 }
 

@@ -229,8 +229,9 @@ static std::string drawIntoWindow() {
     if (!window) return std::string("no window: ") + SDL_GetError();
     std::string error;
     {
+        // Asked for software, the window is drawn on the CPU into its own surface.
         auto r = SdlRenderer::createForWindow(window, false);
-        if (!r || r->isSoftware() || r->getFrameWidth() != 64) return "no window renderer";
+        if (!r || !r->drawsIntoWindowSurface() || r->getFrameWidth() != 64) return "no window renderer";
         r->beginFrame({0, 0, 0, 255});
         auto tex = solidTexture(8, 8, {255, 0, 0, 255});
         Vertex q[4];
@@ -253,6 +254,7 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            setLogToStderr(false);
             std::string error = drawIntoWindow();
             std::fprintf(stderr, "%s", error.c_str());
             std::_Exit(error.empty() ? 0 : 1);
