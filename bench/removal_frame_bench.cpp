@@ -1,6 +1,7 @@
 // Cost of one frame while a whole board of one colour is removed: the 100 delayed removal sequences,
 // the bursts and flying scores they start, and the headless render of the play scene, per frame of
-// the 4.86 s removal at a fixed 1/60 s step. The median and the worst frame are printed.
+// the 4.86 s removal at a fixed 1/60 s step, in the default headless frame of 640x1136. The median
+// and the worst frame are printed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -42,10 +43,10 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
 
     Director::reset();
     Director* director = Director::getInstance();
-    director->setFrameSize({640, 960});
-    director->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
+    director->setFrameSize({640, 1136});
+    director->setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
     director->setAnimationInterval(kStep);
-    auto renderer = SdlRenderer::createHeadless(640, 960);
+    auto renderer = SdlRenderer::createHeadless(640, 1136);
     Scene* scene = Scene::create();
     ChessBoard* board = ChessBoard::create();
     scene->addChild(board);

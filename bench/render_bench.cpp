@@ -129,6 +129,44 @@ void runFrames(benchmark::State& state, bool movingTiles) {
     Director::reset();
 }
 
+// One burst of 300 additive, unturned particles (as the tile bursts), stepped and drawn each frame
+// over a cleared frame: the cost per particle per frame. Aim: 1.5 us.
+void BM_ParticlesPerFrame(benchmark::State& state) {
+    auto renderer = SdlRenderer::createHeadless(kWidth, kHeight);
+    ParticleConfig c;
+    c.maxParticles = 300;
+    c.emissionRate = 3000;
+    c.life = 1000;
+    // Spread over the frame and still, so every frame draws all of them.
+    c.positionVar = {280, 500};
+    c.startSize = 24;
+    c.startSizeVar = 8;
+    c.startColor = {1, 0.5f, 0.2f, 1};
+    c.endColor = {1, 0.5f, 0.2f, 0.5f};
+    c.blend = BlendFunc::Additive;
+    RefPtr<ParticleSystem> ps = ParticleSystem::createWithConfig(c);
+    ps->setTexture(gradientTexture(32, 32, 0));
+    ps->setPosition(320, 560);
+    for (int i = 0; i < 30; ++i) ps->update(1.0f / 60);
+    std::vector<double> us;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        renderer->beginFrame({0, 0, 0, 255});
+        ps->update(1.0f / 60);
+        ps->visit(*renderer, AffineTransform::identity());
+        renderer->endFrame();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(us.begin(), us.end());
+    const double median = us.empty() ? 0 : us[us.size() / 2] / 300;
+    state.counters["median_us_per_particle"] = median;
+    std::printf("particles: median %.2f us per particle per frame over %zu frames\n", median, us.size());
+    ps.reset();
+    renderer.reset();
+    AutoreleasePool::current().clear();
+    Director::reset();
+}
+
 void BM_FrameRestingBoard(benchmark::State& state) { runFrames(state, false); }
 void BM_FrameRotatedTintedTiles(benchmark::State& state) { runFrames(state, true); }
 
@@ -136,3 +174,4 @@ void BM_FrameRotatedTintedTiles(benchmark::State& state) { runFrames(state, true
 
 BENCHMARK(BM_FrameRestingBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FrameRotatedTintedTiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ParticlesPerFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);

@@ -357,9 +357,18 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
     if (!near(sx, std::round(sx), 0.01f) || !near(sy, std::round(sy), 0.01f) ||
         !near(sw, std::round(sw), 0.01f) || !near(sh, std::round(sh), 0.01f) || sw < 1 || sh < 1)
         return kAligned;
+    SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
+    // Blended copies into a software frame are done here: SDL re-prepares its blitter whenever the
+    // tint changes and blends tinted or scaled pictures with a generic per-pixel routine.
+    const bool opaqueCopy = blend == BlendFunc::Normal && c.a == 255 && texture->isOpaque();
+    if (target_ && !opaqueCopy) {
+        const int flips = (uLeft > uRight ? 1 : 0) | (vTop > vBottom ? 2 : 0);
+        blitOnSurface(texture, src, SDL_FRect{std::round(dst.x), std::round(dst.y), dst.w, dst.h}, c, blend, flips);
+        ++stats_.copies;
+        return QuadKind::Copied;
+    }
     SDL_Texture* tex = texture->textureFor(renderer_);
     if (!tex) return kAligned;
-    SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
     if (target_) {
         // Whole pixels, as the rasteriser would cover them.
         dst.x = std::round(dst.x), dst.y = std::round(dst.y);
@@ -496,6 +505,114 @@ bool SdlRenderer::rasterizeQuad(const Texture2D* texture, const Vertex* vertices
     }
     ++stats_.geometry;
     return true;
+}
+
+// A picture's rectangle copied onto a software frame, scaled by nearest texel (centre sampling, as
+// SDL's scaler), tinted by c and blended; the same per-pixel formulas as the quad rasteriser.
+void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, const SDL_FRect& dst, Color4B c,
+                                BlendFunc blend, int flips) {
+    SDL_RenderFlush(renderer_);
+    const SDL_Surface* pic = texture->getSurface();
+    const int dx0 = int(dst.x), dy0 = int(dst.y), dw = int(dst.w), dh = int(dst.h);
+    if (!pic || dw <= 0 || dh <= 0 || src.w <= 0 || src.h <= 0) return;
+    const int x0 = std::max(0, dx0), x1 = std::min(width_, dx0 + dw);
+    const int y0 = std::max(0, dy0), y1 = std::min(height_, dy0 + dh);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t incX = (uint32_t(src.w) << 16) / uint32_t(dw), incY = (uint32_t(src.h) << 16) / uint32_t(dh);
+    columns_.resize(size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        int u = int(((uint32_t(x - dx0) * incX) + incX / 2) >> 16);
+        u = std::min(u, src.w - 1);
+        columns_[size_t(x - x0)] = src.x + ((flips & 1) ? src.w - 1 - u : u);
+    }
+    const bool hasAlpha = target_->format->Amask != 0;
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+    const uint32_t ca = c.a;
+    auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    for (int y = y0; y < y1; ++y) {
+        int v = std::min(int(((uint32_t(y - dy0) * incY) + incY / 2) >> 16), src.h - 1);
+        v = src.y + ((flips & 2) ? src.h - 1 - v : v);
+        const auto* texels =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pic->pixels) + v * pic->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+        const int* cols = columns_.data() - x0;
+        int x = x0;
+#if defined(__SSE2__)
+        // Frames without alpha, four pixels at a time in 16-bit lanes; the same rounding as below.
+        if (!hasAlpha) {
+            const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+            const __m128i tint = _mm_set_epi16(short(ca), short(c.r), short(c.g), short(c.b), short(ca),
+                                               short(c.r), short(c.g), short(c.b));
+            const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+            const bool modulate = !white || ca != 255;
+            auto div255 = [&](__m128i v) {
+                v = _mm_add_epi16(v, half);
+                return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+            };
+            auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); };
+            for (; x + 4 <= x1; x += 4) {
+                const __m128i t = _mm_set_epi32(int(texels[cols[x + 3]]), int(texels[cols[x + 2]]),
+                                                int(texels[cols[x + 1]]), int(texels[cols[x]]));
+                __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
+                if (modulate) {
+                    lo = div255(_mm_mullo_epi16(lo, tint));
+                    hi = div255(_mm_mullo_epi16(hi, tint));
+                }
+                auto* out = reinterpret_cast<__m128i*>(row + x);
+                if (blend == BlendFunc::Opaque) {
+                    _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+                    continue;
+                }
+                const __m128i d = _mm_loadu_si128(out);
+                const __m128i alo = alphas(lo), ahi = alphas(hi);
+                if (blend == BlendFunc::Additive) {
+                    const __m128i add = _mm_packus_epi16(div255(_mm_mullo_epi16(lo, alo)), div255(_mm_mullo_epi16(hi, ahi)));
+                    _mm_storeu_si128(out, _mm_or_si128(_mm_adds_epu8(d, add), opaque));
+                    continue;
+                }
+                const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+                const __m128i rlo = div255(_mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))));
+                const __m128i rhi = div255(_mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))));
+                _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
+            }
+        }
+#endif
+        for (; x < x1; ++x) {
+            const uint32_t texel = texels[cols[x]];
+            uint32_t a = texel >> 24;
+            if (a == 0 && blend != BlendFunc::Opaque) continue;
+            uint32_t rgb = texel & 0xffffffu;
+            if (ca != 255) a = round255(a * ca);
+            if (!white) {
+                rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) | (round255(((rgb >> 8) & 0xff) * c.g) << 8) |
+                      round255((rgb & 0xff) * c.b);
+            }
+            if (blend == BlendFunc::Opaque) {
+                row[x] = ((hasAlpha ? a : 0xffu) << 24) | rgb;
+                continue;
+            }
+            if (a == 0) continue;
+            const uint32_t d = row[x];
+            if (blend == BlendFunc::Additive) {
+                const uint32_t r2 = std::min(255u, ((d >> 16) & 0xff) + round255(((rgb >> 16) & 0xff) * a));
+                const uint32_t g2 = std::min(255u, ((d >> 8) & 0xff) + round255(((rgb >> 8) & 0xff) * a));
+                const uint32_t b2 = std::min(255u, (d & 0xff) + round255((rgb & 0xff) * a));
+                row[x] = (d & 0xff000000u) | (hasAlpha ? 0 : 0xff000000u) | (r2 << 16) | (g2 << 8) | b2;
+                continue;
+            }
+            if (a == 255) {
+                row[x] = 0xff000000u | rgb;
+                continue;
+            }
+            const uint32_t inv = 255 - a;
+            uint32_t rb = (rgb & 0xff00ffu) * a + (d & 0xff00ffu) * inv + 0x800080u;
+            uint32_t g = (rgb & 0x00ff00u) * a + (d & 0x00ff00u) * inv + 0x8000u;
+            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+            g = ((g + ((g >> 8) & 0xffff00u)) >> 8) & 0x00ff00u;
+            const uint32_t outA = hasAlpha ? a + round255((d >> 24) * inv) : 0xffu;
+            row[x] = (outA << 24) | rb | g;
+        }
+    }
 }
 
 // Flat fills (dialog backdrops, the tutorial veil) are most of a software frame's blending; a plain

@@ -19,6 +19,7 @@ struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -97,6 +98,8 @@ class SdlRenderer : public Renderer {
     bool rasterizeQuad(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendFunc blend);
     void fillOnSurface(const SDL_FRect& rect, Color4B color, BlendFunc blend);
+    void blitOnSurface(const Texture2D* texture, const SDL_Rect& src, const SDL_FRect& dst, Color4B color,
+                       BlendFunc blend, int flips);
     void eraseOnSurface(const Texture2D* texture, const int* indices, int indexCount);
     SDL_Surface* captureSurface();
     void addDamage();
@@ -112,6 +115,7 @@ class SdlRenderer : public Renderer {
     Stats stats_;
     std::vector<SDL_Vertex> sdlVertices_;
     std::vector<int> fan_;
+    std::vector<int> columns_;  // texel column per frame column, for blitOnSurface
     bool trackDamage_ = false, damageKnown_ = false;
     std::vector<Rect> damage_;
     Color4B clearColor_{0, 0, 0, 0};
