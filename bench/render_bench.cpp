@@ -20,6 +20,9 @@
 #include "engine/scene/Node.h"
 #include "engine/sprite/RenderTexture.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/PropertyList.h"
+#include "engine/storage/Value.h"
 
 using namespace engine;
 
@@ -129,25 +132,20 @@ void runFrames(benchmark::State& state, bool movingTiles) {
     Director::reset();
 }
 
-// One burst of 300 additive, unturned particles (as the tile bursts), stepped and drawn each frame
-// over a cleared frame: the cost per particle per frame. Aim: 1.5 us.
+// The tile burst of the game (its particle file: additive sparks shrinking from 32 to 8 points and
+// fading out), emitted continuously so about 300 live at once, stepped and drawn each frame over a
+// cleared frame: the cost per live particle per frame. Aim: 1.5 us.
 void BM_ParticlesPerFrame(benchmark::State& state) {
+    FileUtils::getInstance()->setSearchPaths({std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
     auto renderer = SdlRenderer::createHeadless(kWidth, kHeight);
-    ParticleConfig c;
+    Value doc = PropertyList::readFile("particle/explode.plist");
+    ParticleConfig c = ParticleConfig::fromValue(doc, "particle/");
     c.maxParticles = 300;
-    c.emissionRate = 3000;
-    c.life = 1000;
-    // Spread over the frame and still, so every frame draws all of them.
-    c.positionVar = {280, 500};
-    c.startSize = 24;
-    c.startSizeVar = 8;
-    c.startColor = {1, 0.5f, 0.2f, 1};
-    c.endColor = {1, 0.5f, 0.2f, 0.5f};
-    c.blend = BlendFunc::Additive;
+    c.duration = -1;
+    c.emissionRate = 300 / c.life;
     RefPtr<ParticleSystem> ps = ParticleSystem::createWithConfig(c);
-    ps->setTexture(gradientTexture(32, 32, 0));
     ps->setPosition(320, 560);
-    for (int i = 0; i < 30; ++i) ps->update(1.0f / 60);
+    for (int i = 0; i < 120; ++i) ps->update(1.0f / 60);
     std::vector<double> us;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -155,12 +153,14 @@ void BM_ParticlesPerFrame(benchmark::State& state) {
         ps->update(1.0f / 60);
         ps->visit(*renderer, AffineTransform::identity());
         renderer->endFrame();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        const double t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        us.push_back(t / std::max(1, ps->getParticleCount()));
     }
     std::sort(us.begin(), us.end());
-    const double median = us.empty() ? 0 : us[us.size() / 2] / 300;
+    const double median = us.empty() ? 0 : us[us.size() / 2];
     state.counters["median_us_per_particle"] = median;
-    std::printf("particles: median %.2f us per particle per frame over %zu frames\n", median, us.size());
+    std::printf("particles: median %.2f us per particle per frame over %zu frames (%d live)\n", median, us.size(),
+                ps->getParticleCount());
     ps.reset();
     renderer.reset();
     AutoreleasePool::current().clear();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #if defined(__SSE2__)
@@ -358,10 +359,10 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
         !near(sw, std::round(sw), 0.01f) || !near(sh, std::round(sh), 0.01f) || sw < 1 || sh < 1)
         return kAligned;
     SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
-    // Blended copies into a software frame are done here: SDL re-prepares its blitter whenever the
-    // tint changes and blends tinted or scaled pictures with a generic per-pixel routine.
-    const bool opaqueCopy = blend == BlendFunc::Normal && c.a == 255 && texture->isOpaque();
-    if (target_ && !opaqueCopy) {
+    // Copies into a software frame are done here: SDL re-prepares its blitter whenever the tint
+    // changes, blends tinted or scaled pictures with a generic per-pixel routine, and keeps a second
+    // copy of every picture's pixels as its own texture.
+    if (target_) {
         const int flips = (uLeft > uRight ? 1 : 0) | (vTop > vBottom ? 2 : 0);
         blitOnSurface(texture, src, SDL_FRect{std::round(dst.x), std::round(dst.y), dst.w, dst.h}, c, blend, flips);
         ++stats_.copies;
@@ -528,6 +529,23 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
     const bool hasAlpha = target_->format->Amask != 0;
     const bool white = c.r == 255 && c.g == 255 && c.b == 255;
     const uint32_t ca = c.a;
+    // Blending an opaque picture at full opacity changes nothing: rows are copied as they are.
+    if (white && ca == 255 && (blend == BlendFunc::Opaque || (blend == BlendFunc::Normal && texture->isOpaque()))) {
+        for (int y = y0; y < y1; ++y) {
+            int v = std::min(int(((uint32_t(y - dy0) * incY) + incY / 2) >> 16), src.h - 1);
+            v = src.y + ((flips & 2) ? src.h - 1 - v : v);
+            const auto* texels =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pic->pixels) + v * pic->pitch);
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+            const int* cols = columns_.data() - x0;
+            if (incX == (1u << 16) && !(flips & 1) && texture->isOpaque()) {
+                std::memcpy(row + x0, texels + cols[x0], size_t(x1 - x0) * 4);
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) row[x] = texels[cols[x]] | (hasAlpha ? 0 : 0xff000000u);
+        }
+        return;
+    }
     auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
     for (int y = y0; y < y1; ++y) {
         int v = std::min(int(((uint32_t(y - dy0) * incY) + incY / 2) >> 16), src.h - 1);

@@ -12,7 +12,6 @@ import argparse
 import json
 import os
 import re
-import resource
 import shutil
 import subprocess
 import sys
@@ -68,11 +67,12 @@ def fresh(path):
 def headless_peak_rss(build, work):
     """Peak RSS of a headless run through the loading screen and 10 s of the menu."""
     data = fresh(os.path.join(work, "headless"))
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    subprocess.run(tilefall_cmd(build, data, "--headless", "--frames", "612"), env=dict(os.environ, SDL_AUDIODRIVER="dummy"),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return max(peak, before) / 1024 if peak > before else None
+    # A process of its own, so no earlier child's peak counts.
+    probe = ("import resource, subprocess, sys; subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, "
+             "stderr=subprocess.DEVNULL, check=True); print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+    out = subprocess.run([sys.executable, "-c", probe] + tilefall_cmd(build, data, "--headless", "--frames", "612"),
+                         env=dict(os.environ, SDL_AUDIODRIVER="dummy"), capture_output=True, text=True, check=True)
+    return int(out.stdout.strip()) / 1024
 
 
 def run_bench(build, name, pattern, filter_=None):
