@@ -90,6 +90,9 @@ namespace {
 
 // True when a GL context here would be drawn by the CPU anyway.
 bool onlySoftwareGl() {
+#ifdef __ANDROID__
+    return false;  // phones have a GPU, and apps cannot list /dev/dri
+#endif
     if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && *forced != '0') return true;
     // A GPU shows up as a DRM render node; without one Mesa falls back to llvmpipe.
     std::error_code ec;

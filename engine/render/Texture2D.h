@@ -44,6 +44,8 @@ class Texture2D : public Ref {
         ++version_;
         DrawGeneration::bump();
     }
+    // Grows by one at every markDirty(): lets a cache built from the pixels notice a change.
+    uint64_t getVersion() const { return version_; }
     Color4B getPixel(int x, int y) const;
 
     // True when every pixel is fully opaque; blending such a picture at full opacity is a plain copy.
