@@ -57,6 +57,27 @@ class X11:
             raise SystemExit(f"measure: cannot open display {display}")
         self.root = self.lib.XDefaultRootWindow(self.dpy)
 
+    def click(self, x, y):
+        """A left click at root coordinates, through the XTEST extension."""
+        tst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        tst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                             ctypes.c_ulong]
+        tst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        tst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.lib.XFlush(self.dpy)
+        time.sleep(0.05)
+        tst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.lib.XFlush(self.dpy)
+        time.sleep(0.05)
+        tst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.lib.XFlush(self.dpy)
+
+    def geometry(self, window):
+        attrs = X11.Attrs()
+        self.lib.XGetWindowAttributes(self.dpy, window, ctypes.byref(attrs))
+        return attrs.x, attrs.y
+
     def viewable(self):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
         children, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
@@ -117,14 +138,37 @@ def one_round(args, x11):
             mapped = time.monotonic() - start
         time.sleep(0.002 if mapped is None else 0.05)
     rss = rss_mib(proc.pid) if proc.poll() is None else None
+    if args.click_at:
+        at, cx, cy = args.click_at
+        while time.monotonic() - start < at:
+            time.sleep(0.02)
+        windows = sorted(x11.viewable() - before)
+        if windows and proc.poll() is None:
+            wx, wy = x11.geometry(windows[0])
+            x11.click(wx + int(cx), wy + int(cy))
     while time.monotonic() - start < args.idle_from:
         time.sleep(0.05)
-    cpu = None
+    cpu = still = None
     if proc.poll() is None:
-        c0, t0 = cpu_seconds(proc.pid), time.monotonic()
-        time.sleep(args.idle_seconds)
-        if proc.poll() is None:
-            cpu = 100 * (cpu_seconds(proc.pid) - c0) / (time.monotonic() - t0)
+        # Sampled every 0.1 s: the whole stretch, and its stillest second (between moving parts).
+        samples = [(time.monotonic(), cpu_seconds(proc.pid))]
+        while samples[-1][0] - samples[0][0] < args.idle_seconds and proc.poll() is None:
+            time.sleep(0.1)
+            try:
+                samples.append((time.monotonic(), cpu_seconds(proc.pid)))
+            except OSError:
+                break
+        (t0, c0), (t1, c1) = samples[0], samples[-1]
+        if t1 - t0 >= args.idle_seconds * 0.9:
+            cpu = 100 * (c1 - c0) / (t1 - t0)
+            rates = []
+            j = 0
+            for i in range(len(samples)):
+                while j < len(samples) and samples[j][0] - samples[i][0] < 1.0:
+                    j += 1
+                if j < len(samples):
+                    rates.append(100 * (samples[j][1] - samples[i][1]) / (samples[j][0] - samples[i][0]))
+            still = min(rates) if rates else None
     if args.wait_exit:
         try:
             proc.wait(timeout=args.wait_exit)
@@ -140,7 +184,7 @@ def one_round(args, x11):
     reader.join(timeout=2)
     return {"mapped_ms": None if mapped is None else 1000 * mapped,
             "line_ms": None if seen["line"] is None else 1000 * seen["line"],
-            "rss_mib": rss, "idle_cpu_pct": cpu, "summary": seen["summary"]}
+            "rss_mib": rss, "idle_cpu_pct": cpu, "stillest_second_cpu_pct": still, "summary": seen["summary"]}
 
 
 def main():
@@ -153,6 +197,8 @@ def main():
     p.add_argument("--idle-from", type=float, default=5.0, help="seconds after start the idle stretch begins")
     p.add_argument("--idle-seconds", type=float, default=10.0)
     p.add_argument("--wait-exit", type=float, default=0, help="seconds to let the program end by itself")
+    p.add_argument("--click-at", nargs=3, type=float, metavar=("SECONDS", "X", "Y"),
+                   help="click the new window at X Y (window pixels) this long after start")
     p.add_argument("--env", action="append", default=[], help="NAME=VALUE for the program")
     p.add_argument("command", nargs=argparse.REMAINDER)
     args = p.parse_args()
@@ -161,7 +207,7 @@ def main():
     x11 = X11(args.display)
     rounds = [one_round(args, x11) for _ in range(args.rounds)]
     out = {}
-    for key in ("mapped_ms", "line_ms", "rss_mib", "idle_cpu_pct"):
+    for key in ("mapped_ms", "line_ms", "rss_mib", "idle_cpu_pct", "stillest_second_cpu_pct"):
         values = [r[key] for r in rounds if r[key] is not None]
         out[key] = statistics.median(values) if values else None
     out["summary"] = next((r["summary"] for r in reversed(rounds) if r["summary"]), None)

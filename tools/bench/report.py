@@ -150,7 +150,9 @@ def main():
                      {n: r["rss_mib"] for n, r in peers.items()}, " MiB", 1, "<= 60 MiB"))
         rows.append(("window: CPU on the menu, 10 s (stars)", menu["idle_cpu_pct"],
                      {n: r["idle_cpu_pct"] for n, r in peers.items()}, " %", 1, "a few %"))
-        rows.append(("window: CPU on a stage, 10 s", stage["idle_cpu_pct"], {}, " %", 1, "a few %"))
+        rows.append(("window: CPU, stillest second on the menu", menu["stillest_second_cpu_pct"],
+                     {n: r["stillest_second_cpu_pct"] for n, r in peers.items()}, " %", 1, "< 1 %"))
+        rows.append(("window: CPU on a stage, 10 s (pulsing button)", stage["idle_cpu_pct"], {}, " %", 1, "a few %"))
         rows.append(("window: menu frame p95", frame_p95(menu["summary"]), {}, " ms", 2, "<= 8 ms"))
         rows.append(("window: stage frame p95", frame_p95(stage["summary"]), {}, " ms", 2, "<= 8 ms"))
     finally:
