@@ -4,7 +4,8 @@
 For each round it starts the command on the given X display and records: the time from the start
 until a new top-level window is viewable, the time until a log line appears (when a pattern is
 given), the resident memory a few seconds after the start, the CPU time over an idle stretch (all
-threads: a GL driver's helper threads count), and the last line matching --summary. It prints one
+threads, and all processes of the program's process group: a GL driver's helper threads and a
+D-Bus session started for it count), and the last line matching --summary. It prints one
 JSON object with the median of every figure.
 """
 import argparse
@@ -95,18 +96,37 @@ class X11:
         return found
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLK_TCK
+def group_members(pgid):
+    """The processes of a process group: a program and whatever helpers it started (a D-Bus session)."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == pgid:
+            members.append((int(entry), fields))
+    return members
 
 
-def rss_mib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return None
+def cpu_seconds(pgid):
+    return sum(int(f[11]) + int(f[12]) for _, f in group_members(pgid)) / CLK_TCK
+
+
+def rss_mib(pgid):
+    total = 0
+    for pid, _ in group_members(pgid):
+        try:
+            with open(f"/proc/{pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total / 1024 if total else None
 
 
 def one_round(args, x11):

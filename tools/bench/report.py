@@ -20,7 +20,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HERE = os.path.dirname(os.path.abspath(__file__))
-PEERS = {"swell-foop": ["swell-foop"], "klickety": ["klickety"]}
+# KDE's game wants a D-Bus session of its own and quits without one.
+PEERS = {"swell-foop": ["/usr/games/swell-foop"], "klickety": ["dbus-run-session", "--", "/usr/games/klickety"]}
 
 
 def start_xvfb():
