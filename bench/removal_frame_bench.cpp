@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -63,9 +64,17 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
         core->touchPoint({0, 0});
     };
 
-    std::vector<double> ms;
+    // Wall time per frame, and the thread's CPU time, which a busy machine's preemption does not
+    // inflate.
+    std::vector<double> ms, cpuMs;
+    auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
     startRemoval();
     for (auto _ : state) {
+        const double c0 = threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         director->tick(kStep);
         renderer->beginFrame({0, 0, 0, 255});
@@ -73,6 +82,7 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
         renderer->endFrame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpuMs.push_back(threadCpuMs() - c0);
         if (core->getTileBatch()->getChildren().empty()) {
             state.PauseTiming();
             // Let the stage end play out, then lay the next full board.
@@ -84,11 +94,13 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
         }
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
-    std::printf("full-board removal frame: median %.2f ms, worst %.2f ms over %zu frames\n", median,
-                ms.empty() ? 0 : ms.back(), ms.size());
+    state.counters["worst_cpu_ms"] = cpuMs.empty() ? 0 : cpuMs.back();
+    std::printf("full-board removal frame: median %.2f ms, worst %.2f ms over %zu frames; worst in CPU time %.2f ms\n",
+                median, ms.empty() ? 0 : ms.back(), ms.size(), cpuMs.empty() ? 0 : cpuMs.back());
     Director::reset();
     DataController::destroyInstance();
     UserDefault::reset();

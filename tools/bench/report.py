@@ -164,9 +164,11 @@ def main():
     start = median_ms_of(args.build, "startup_bench", "ProcessStartToMenu")
     rows.append(("headless: process start to menu frame", start, {}, " ms", 0, "<= 350 ms (150 + 0.2 s)"))
     removal = run_bench(args.build, "removal_frame_bench",
-                        r"full-board removal frame: median ([0-9.]+) ms, worst ([0-9.]+) ms")
-    rows.append(("headless: full-board removal, median", float(removal[0]) if removal else None, {}, " ms", 2, "<= 4 ms"))
-    rows.append(("headless: full-board removal, worst", float(removal[1]) if removal else None, {}, " ms", 2, "<= 8 ms"))
+                        r"full-board removal frame: median ([0-9.]+) ms, worst ([0-9.]+) ms[^;\n]*(?:; worst in CPU time ([0-9.]+) ms)?")
+    value = lambda i: float(removal[i]) if removal and removal[i] else None
+    rows.append(("headless: full-board removal, median", value(0), {}, " ms", 2, "<= 4 ms"))
+    rows.append(("headless: full-board removal, worst", value(1), {}, " ms", 2, "<= 8 ms"))
+    rows.append(("headless: full-board removal, worst CPU time", value(2), {}, " ms", 2, "(without preemption)"))
     resting = run_bench(args.build, "render_bench", r"render frame \(resting tiles\): median ([0-9.]+) ms",
                         "BM_FrameRestingBoard")
     rows.append(("headless: resting board frame", float(resting) if resting else None, {}, " ms", 2, "<= 2 ms"))
@@ -175,6 +177,8 @@ def main():
     rows.append(("headless: 100 rotated tinted tiles frame", float(rotated) if rotated else None, {}, " ms", 2, ""))
     particle = run_bench(args.build, "render_bench", r"particles: median ([0-9.]+) us", "BM_ParticlesPerFrame")
     rows.append(("headless: one particle per frame", float(particle) if particle else None, {}, " us", 2, "<= 1.5 us"))
+    text = median_ms_of(args.build, "text_bench", "BM_TextLookup")
+    rows.append(("one text lookup", text * 1000 if text is not None else None, {}, " us", 1, ""))
     check = median_ms_of(args.build, "core_data_bench", "BM_OverCheckFullBoard/1")
     rows.append(("move check, one-colour board", check * 1000 if check is not None else None, {}, " us", 1, ""))
 
