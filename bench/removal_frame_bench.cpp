@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -99,8 +99,10 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
     state.counters["worst_cpu_ms"] = cpuMs.empty() ? 0 : cpuMs.back();
-    std::printf("full-board removal frame: median %.2f ms, worst %.2f ms over %zu frames; worst in CPU time %.2f ms\n",
-                median, ms.empty() ? 0 : ms.back(), ms.size(), cpuMs.empty() ? 0 : cpuMs.back());
+    std::printf(
+        "full-board removal frame: median %.2f ms, worst %.2f ms over %zu frames; worst in CPU time %.2f "
+        "ms\n",
+        median, ms.empty() ? 0 : ms.back(), ms.size(), cpuMs.empty() ? 0 : cpuMs.back());
     Director::reset();
     DataController::destroyInstance();
     UserDefault::reset();

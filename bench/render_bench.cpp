@@ -153,14 +153,15 @@ void BM_ParticlesPerFrame(benchmark::State& state) {
         ps->update(1.0f / 60);
         ps->visit(*renderer, AffineTransform::identity());
         renderer->endFrame();
-        const double t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        const double t =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
         us.push_back(t / std::max(1, ps->getParticleCount()));
     }
     std::sort(us.begin(), us.end());
     const double median = us.empty() ? 0 : us[us.size() / 2];
     state.counters["median_us_per_particle"] = median;
-    std::printf("particles: median %.2f us per particle per frame over %zu frames (%d live)\n", median, us.size(),
-                ps->getParticleCount());
+    std::printf("particles: median %.2f us per particle per frame over %zu frames (%d live)\n", median,
+                us.size(), ps->getParticleCount());
     ps.reset();
     renderer.reset();
     AutoreleasePool::current().clear();

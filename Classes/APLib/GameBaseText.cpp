@@ -30,7 +30,8 @@ const engine::Value& languageDictionary(const std::string& fullPath) {
 
 std::string GameBase::getCString(const std::string& key) {
     std::string file = tools::getLanguageXml();
-    const engine::Value& dict = languageDictionary(engine::FileUtils::getInstance()->fullPathForFilename(file));
+    const engine::Value& dict =
+        languageDictionary(engine::FileUtils::getInstance()->fullPathForFilename(file));
     const engine::Value& value = dict[key];
     if (value.isString()) return value.asString();
     if (loggedMissingKeys().insert(file + "\n" + key).second) {

@@ -103,7 +103,8 @@ bool CoreData::overCheck() {
     // A highlighted group blocks the flood fills, so floods from different cells of one group may
     // differ; only then is every cell measured on its own.
     for (int i = 0; i < board::kCellCount; ++i) {
-        if (getObject({i % board::kBoardColumns, i / board::kBoardColumns})->getbSelect()) return overCheckEachCell();
+        if (getObject({i % board::kBoardColumns, i / board::kBoardColumns})->getbSelect())
+            return overCheckEachCell();
     }
     bool over = true;
     maxGroupSize_ = 0;
@@ -127,7 +128,8 @@ bool CoreData::overCheck() {
                     for (ChessNode* member : working_) {
                         member->setbSelect(false);
                         const GridPoint p = member->getPoint();
-                        groupSize[static_cast<size_t>(board::cellIndex(p.x, p.y))] = static_cast<int>(working_.size());
+                        groupSize[static_cast<size_t>(board::cellIndex(p.x, p.y))] =
+                            static_cast<int>(working_.size());
                     }
                     if (static_cast<int>(working_.size()) > maxGroupSize_) {
                         maxGroupSize_ = static_cast<int>(working_.size());

@@ -78,9 +78,11 @@ int sleepMilliseconds(double untilWork, double interval, double pending) {
 void logDrawTimes(std::vector<double> times, int ticks) {
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return 1000 * times[std::min(times.size() - 1, size_t(q * double(times.size())))]; };
-    log("runner: drew %zu frames in %d ticks: median %.2f ms, p95 %.2f ms, worst %.2f ms", times.size(), ticks,
-        at(0.5), at(0.95), 1000 * times.back());
+    auto at = [&](double q) {
+        return 1000 * times[std::min(times.size() - 1, size_t(q * double(times.size())))];
+    };
+    log("runner: drew %zu frames in %d ticks: median %.2f ms, p95 %.2f ms, worst %.2f ms", times.size(),
+        ticks, at(0.5), at(0.95), 1000 * times.back());
 }
 
 bool launch(Application& app, Size frame) {

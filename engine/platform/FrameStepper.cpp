@@ -28,7 +28,8 @@ int FrameStepper::advance(double realSeconds, double sleptSeconds) {
         return 0;
     }
     pending_ += std::max(0.0, realSeconds);
-    const int maxTicks = maxTicks_ + (sleptSeconds > 0 ? static_cast<int>(std::ceil(sleptSeconds / interval)) : 0);
+    const int maxTicks =
+        maxTicks_ + (sleptSeconds > 0 ? static_cast<int>(std::ceil(sleptSeconds / interval)) : 0);
     int ticks = 0;
     while (pending_ + kSlack >= interval && ticks < maxTicks) {
         director->tick(static_cast<float>(interval));

@@ -89,7 +89,8 @@ bool onlySoftwareGl() {
 #ifdef __ANDROID__
     return false;  // phones have a GPU, and apps cannot list /dev/dri
 #endif
-    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && *forced != '0') return true;
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && *forced != '0')
+        return true;
     // A GPU shows up as a DRM render node; without one Mesa falls back to llvmpipe.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
@@ -232,7 +233,8 @@ void SdlRenderer::endFrame() {
         return;
     }
     SDL_RenderFlush(renderer_);
-    if (window_ && SDL_UpdateWindowSurface(window_) != 0) log("render: cannot show the frame: %s", SDL_GetError());
+    if (window_ && SDL_UpdateWindowSurface(window_) != 0)
+        log("render: cannot show the frame: %s", SDL_GetError());
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -363,7 +365,8 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
     // copy of every picture's pixels as its own texture.
     if (target_) {
         const int flips = (uLeft > uRight ? 1 : 0) | (vTop > vBottom ? 2 : 0);
-        blitOnSurface(texture, src, SDL_FRect{std::round(dst.x), std::round(dst.y), dst.w, dst.h}, c, blend, flips);
+        blitOnSurface(texture, src, SDL_FRect{std::round(dst.x), std::round(dst.y), dst.w, dst.h}, c, blend,
+                      flips);
         ++stats_.copies;
         return QuadKind::Copied;
     }

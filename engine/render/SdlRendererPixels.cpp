@@ -135,8 +135,8 @@ bool SdlRenderer::rasterizeQuad(const Texture2D* texture, const Vertex* vertices
 
 // A picture's rectangle copied onto a software frame, scaled by nearest texel (centre sampling, as
 // SDL's scaler), tinted by c and blended; the same per-pixel formulas as the quad rasteriser.
-void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, const SDL_FRect& dst, Color4B c,
-                                BlendFunc blend, int flips) {
+void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                                Color4B c, BlendFunc blend, int flips) {
     SDL_RenderFlush(renderer_);
     const SDL_Surface* pic = texture->getSurface();
     const int dx0 = int(dst.x), dy0 = int(dst.y), dw = int(dst.w), dh = int(dst.h);
@@ -144,7 +144,8 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
     const int x0 = std::max(0, dx0), x1 = std::min(width_, dx0 + dw);
     const int y0 = std::max(0, dy0), y1 = std::min(height_, dy0 + dh);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t incX = (uint32_t(src.w) << 16) / uint32_t(dw), incY = (uint32_t(src.h) << 16) / uint32_t(dh);
+    const uint32_t incX = (uint32_t(src.w) << 16) / uint32_t(dw),
+                   incY = (uint32_t(src.h) << 16) / uint32_t(dh);
     columns_.resize(size_t(x1 - x0));
     for (int x = x0; x < x1; ++x) {
         int u = int(((uint32_t(x - dx0) * incX) + incX / 2) >> 16);
@@ -155,13 +156,15 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
     const bool white = c.r == 255 && c.g == 255 && c.b == 255;
     const uint32_t ca = c.a;
     // Blending an opaque picture at full opacity changes nothing: rows are copied as they are.
-    if (white && ca == 255 && (blend == BlendFunc::Opaque || (blend == BlendFunc::Normal && texture->isOpaque()))) {
+    if (white && ca == 255 &&
+        (blend == BlendFunc::Opaque || (blend == BlendFunc::Normal && texture->isOpaque()))) {
         for (int y = y0; y < y1; ++y) {
             int v = std::min(int(((uint32_t(y - dy0) * incY) + incY / 2) >> 16), src.h - 1);
             v = src.y + ((flips & 2) ? src.h - 1 - v : v);
             const auto* texels =
                 reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pic->pixels) + v * pic->pitch);
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
             const int* cols = columns_.data() - x0;
             if (incX == (1u << 16) && !(flips & 1) && texture->isOpaque()) {
                 std::memcpy(row + x0, texels + cols[x0], size_t(x1 - x0) * 4);
@@ -209,13 +212,16 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
                 const __m128i d = _mm_loadu_si128(out);
                 const __m128i alo = alphas(lo), ahi = alphas(hi);
                 if (blend == BlendFunc::Additive) {
-                    const __m128i add = _mm_packus_epi16(div255(_mm_mullo_epi16(lo, alo)), div255(_mm_mullo_epi16(hi, ahi)));
+                    const __m128i add =
+                        _mm_packus_epi16(div255(_mm_mullo_epi16(lo, alo)), div255(_mm_mullo_epi16(hi, ahi)));
                     _mm_storeu_si128(out, _mm_or_si128(_mm_adds_epu8(d, add), opaque));
                     continue;
                 }
                 const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-                const __m128i rlo = div255(_mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))));
-                const __m128i rhi = div255(_mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))));
+                const __m128i rlo = div255(
+                    _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))));
+                const __m128i rhi = div255(
+                    _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))));
                 _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
             }
         }
@@ -227,8 +233,8 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
             uint32_t rgb = texel & 0xffffffu;
             if (ca != 255) a = round255(a * ca);
             if (!white) {
-                rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) | (round255(((rgb >> 8) & 0xff) * c.g) << 8) |
-                      round255((rgb & 0xff) * c.b);
+                rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) |
+                      (round255(((rgb >> 8) & 0xff) * c.g) << 8) | round255((rgb & 0xff) * c.b);
             }
             if (blend == BlendFunc::Opaque) {
                 row[x] = ((hasAlpha ? a : 0xffu) << 24) | rgb;

@@ -328,12 +328,19 @@ TEST_F(DirectorTest, TimeUntilNextWorkFollowsWhatIsScheduled) {
     Node* mover = Node::create();
     scene->addChild(mover);
     const Case busy[] = {
-        {"a running action", [&] { mover->runAction(MoveBy::create(1, {10, 0})); }, [&] { mover->stopAllActions(); }},
+        {"a running action",
+         [&] {
+             mover->runAction(MoveBy::create(1, {10, 0}));
+         },
+         [&] { mover->stopAllActions(); }},
         {"a per-frame update", [&] { mover->scheduleUpdate(); }, [&] { mover->unscheduleUpdate(); }},
-        {"an every-frame timer", [&] { mover->schedule([](float) {}, "f"); }, [&] { mover->unschedule("f"); }},
-        {"waiting input", [&] { director()->getInputQueue()->pushKeyPressed(KeyCode::Back); }, [&] { step(); }},
+        {"an every-frame timer", [&] { mover->schedule([](float) {}, "f"); },
+         [&] { mover->unschedule("f"); }},
+        {"waiting input", [&] { director()->getInputQueue()->pushKeyPressed(KeyCode::Back); },
+         [&] { step(); }},
         {"a posted task", [&] { director()->postTask([] {}); }, [&] { step(); }},
-        {"a scene change", [&] { director()->replaceScene(Scene::create()); }, [&] {
+        {"a scene change", [&] { director()->replaceScene(Scene::create()); },
+         [&] {
              director()->replaceScene(scene);
              step();
          }},

@@ -371,9 +371,15 @@ TEST_F(NodeTest, DrawGenerationMovesOnlyWhenWhatIsDrawnChanges) {
     };
     const Case cases[] = {
         {"position", [&] { sprite->setPosition(3, 4); }},
-        {"anchor", [&] { sprite->setAnchorPoint({0.25f, 0.75f}); }},
+        {"anchor",
+         [&] {
+             sprite->setAnchorPoint({0.25f, 0.75f});
+         }},
         {"anchor ignored", [&] { sprite->setIgnoreAnchorPointForPosition(true); }},
-        {"content size", [&] { sprite->setContentSize({5, 6}); }},
+        {"content size",
+         [&] {
+             sprite->setContentSize({5, 6});
+         }},
         {"scale", [&] { sprite->setScale(2); }},
         {"rotation", [&] { sprite->setRotation(30); }},
         {"visibility", [&] { sprite->setVisible(false); }},

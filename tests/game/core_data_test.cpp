@@ -387,10 +387,12 @@ TEST_F(CoreDataTest, MoveCheckMatchesMeasuringEveryCellOnRandomBoards) {
                 bool partner = false;
                 for (GridPoint d : {GridPoint{0, 1}, GridPoint{0, -1}, GridPoint{-1, 0}, GridPoint{1, 0}}) {
                     const GridPoint n{x + d.x, y + d.y};
-                    if (CoreData::checkOut(n) || g[static_cast<size_t>(board::cellIndex(n.x, n.y))] != color) continue;
+                    if (CoreData::checkOut(n) || g[static_cast<size_t>(board::cellIndex(n.x, n.y))] != color)
+                        continue;
                     partner = true;
                     Points group = flood(g, n);
-                    if (static_cast<int>(group.size()) > largest) largest = static_cast<int>(group.size()), hint = group;
+                    if (static_cast<int>(group.size()) > largest)
+                        largest = static_cast<int>(group.size()), hint = group;
                 }
                 if (partner) over = false, ++withPartner;
             }

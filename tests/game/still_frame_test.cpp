@@ -43,7 +43,8 @@ class StillFrameTest : public ScreenTest {
             if (generation == shownGeneration_ && !shown_.pixels.empty()) {
                 ++still;
                 if (frame.pixels != shown_.pixels) {
-                    ADD_FAILURE() << what << ": frame " << i << " changed while the draw generation stood still";
+                    ADD_FAILURE() << what << ": frame " << i
+                                  << " changed while the draw generation stood still";
                     return still;
                 }
             }
@@ -92,7 +93,8 @@ TEST_F(StillFrameTest, PlaySceneDealRemovalAndRestingBoard) {
     }
     ASSERT_TRUE(tapped);
     runAndCompare(0.5, "removal");
-    for (int i = 0; i < 20 && !ChessBoard::getInstance()->isBoardTouchEnabled(); ++i) runAndCompare(0.25, "removal");
+    for (int i = 0; i < 20 && !ChessBoard::getInstance()->isBoardTouchEnabled(); ++i)
+        runAndCompare(0.25, "removal");
     ASSERT_TRUE(ChessBoard::getInstance()->isBoardTouchEnabled());
     // Once the score has counted up, the turn driver's 0.05 s update and the per-frame score
     // counting change nothing on a resting board until the idle hint begins 5 s after the move.
