@@ -158,8 +158,7 @@ def one_round(args, x11):
             mapped = time.monotonic() - start
         time.sleep(0.002 if mapped is None else 0.05)
     rss = rss_mib(proc.pid) if proc.poll() is None else None
-    if args.click_at:
-        at, cx, cy = args.click_at
+    for at, cx, cy in sorted(args.click_at):
         while time.monotonic() - start < at:
             time.sleep(0.02)
         windows = sorted(x11.viewable() - before)
@@ -217,8 +216,8 @@ def main():
     p.add_argument("--idle-from", type=float, default=5.0, help="seconds after start the idle stretch begins")
     p.add_argument("--idle-seconds", type=float, default=10.0)
     p.add_argument("--wait-exit", type=float, default=0, help="seconds to let the program end by itself")
-    p.add_argument("--click-at", nargs=3, type=float, metavar=("SECONDS", "X", "Y"),
-                   help="click the new window at X Y (window pixels) this long after start")
+    p.add_argument("--click-at", nargs=3, type=float, action="append", default=[], metavar=("SECONDS", "X", "Y"),
+                   help="click the new window at X Y (window pixels) this long after start (repeatable)")
     p.add_argument("--env", action="append", default=[], help="NAME=VALUE for the program")
     p.add_argument("command", nargs=argparse.REMAINDER)
     args = p.parse_args()
