@@ -279,7 +279,11 @@ bool Shot::reach(const std::string& screen) {
         if (stage < 1 || stage > 3) return false;
         store->setIntegerForKey(keys::kTutorialStage, stage - 1);
         ChessBoard* board = playScene(stage == 1 ? ChessBoard::kNewGame : stage);
+        // The shuffle lesson waits for the turn driver's request after the first move; ask as it would.
+        if (board && !board->getChildByTag(TutorialManager::kOverlayTag))
+            TutorialManager::getInstance()->createController(stage);
         step(60);
+        board = ChessBoard::getInstance();
         root_ = board ? board->getChildByTag(TutorialManager::kOverlayTag) : nullptr;
     } else {
         error_ = "no screen named '" + screen + "'";
