@@ -32,6 +32,11 @@ using engine::Vec2;
 
 namespace {
 
+// The invitation text keeps this far from the picture and from the panel's edge.
+constexpr float kInviteGap = 12;
+constexpr float kInviteRim = 28;
+
+
 constexpr engine::Color4B kWhite(255, 255, 255, 255);
 
 }  // namespace
@@ -100,9 +105,13 @@ bool GameExchange::init() {
     const float inviteSize = chinese ? 25 : 18;
     if (engine::Label* text =
             GameLabel::create(1, GameBase::getCString("InviteLabel"), "font/wenzi", inviteSize)) {
+        // Beside the picture, wrapped clear of the panel's rim.
         float scale = text->getScaleX() > 0 ? text->getScaleX() : 1;
-        text->setMaxLineWidth(1.5f * pictureWidth / scale);
-        text->setPosition(origin.x + size.width / 2 + 150, invite.y + 55);
+        const float left = invite.x + pictureWidth / 2 + kInviteGap;
+        const float right = origin.x + size.width / 2 + panelSize.width / 2 - kInviteRim;
+        text->setMaxLineWidth(std::max(0.0f, right - left) / scale);
+        text->setAlignment(engine::TextHAlignment::Center);
+        text->setPosition((left + right) / 2, invite.y + 55);
         addChild(text, 2);
     }
 

@@ -200,7 +200,7 @@ void GameMenu::buildScreen() {
     best->setScale(0.25f);
     best->setAnchorPoint({0, 0.5f});
     engine::Size highSize = high->getContentSize();
-    best->setPosition(highSize.width, highSize.height / 2 - 2);
+    best->setPosition(highSize.width + 6, highSize.height / 2 - 2);
     high->addChild(best);
     menu->addChild(high);
 

@@ -1,5 +1,7 @@
 #include "screens/GameSelectLevel.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "APLib/APLabel.h"
@@ -34,6 +36,8 @@ namespace {
 
 constexpr float kListBottom = 40;
 constexpr float kHintWrapMargin = 30;
+constexpr float kHintGap = 6;
+constexpr float kHintMinSize = 16;
 
 Label* rowLabel(const std::string& text, bool chinese) {
     return GameLabel::create(1, text, "font/wenzi", chinese ? 0.55f : 0.4f);
@@ -103,10 +107,13 @@ bool GameSelectLevel::init() {
     }
 
     if (Label* hint = APLabel::create(1, "font/Marker Felt", GameBase::getCString("SelectDes"), 35, true)) {
-        float scale = hint->getScaleX() > 0 ? hint->getScaleX() : 1;
-        hint->setMaxLineWidth((size.width - kHintWrapMargin) / scale);
+        // Under the panel, as large as the room there allows: long languages need three lines.
+        const float below = panel->getPositionY() - panelSize.height / 2 - origin.y;
         hint->setAlignment(engine::TextHAlignment::Center);
-        hint->setPosition(APCCPointMake(0.5f, 0.06f));
+        fitLabel(hint, std::min(size.width, panelSize.width) - 2 * kHintWrapMargin, below - kHintGap,
+                 kHintMinSize);
+        hint->setAnchorPoint(Vec2(0.5f, 0.5f));
+        hint->setPosition(origin.x + size.width / 2, origin.y + below / 2);
         addChild(hint, 2);
     }
     return true;
