@@ -24,6 +24,7 @@
 #include "screens/DialogTouch.h"
 #include "screens/GameAttent.h"
 #include "screens/ToolsTip.h"
+#include "screens/ScreenText.h"
 
 using engine::Director;
 using engine::Size;
@@ -71,7 +72,8 @@ bool GameExchange::init() {
     panel->setPosition(at(0.5f, 0.5f));
     addChild(panel);
     const Size panelSize = panel->getContentSize();
-    if (Sprite* title = Sprite::create(chinese ? "menu/spr_exchange-cn.png" : "menu/spr_exchange-en.png")) {
+    if (Sprite* title = screens::wordPicture("menu/spr_exchange%s.png", "menu_exchange", 40, 0.5f, 0.6f, 0.78f,
+                                             0.55f)) {
         title->setAnchorPoint(Vec2(0.5f, 0.7f));
         title->setPosition(panelSize.width / 2, panelSize.height);
         panel->addChild(title, 2);

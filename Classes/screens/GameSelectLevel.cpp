@@ -25,6 +25,7 @@
 #include "play/ChessBoard.h"
 #include "screens/DialogTouch.h"
 #include "screens/GameSelectDes.h"
+#include "screens/ScreenText.h"
 
 using engine::Director;
 using engine::Label;
@@ -35,6 +36,7 @@ using engine::Vec2;
 namespace {
 
 constexpr float kListBottom = 40;
+constexpr float kListGap = 6;
 constexpr float kHintWrapMargin = 30;
 constexpr float kHintGap = 6;
 constexpr float kHintMinSize = 16;
@@ -75,10 +77,9 @@ bool GameSelectLevel::init() {
     addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
     float titleHeight = 0;
-    if (Sprite* title =
-            Sprite::create(chinese ? "menu/spr_game_select-cn.png" : "menu/spr_game_select-en.png")) {
+    if (Sprite* title = screens::wordPicture("menu/spr_game_select%s.png", "SelectGame", 40, 0.5f, 0.6f, 0.78f,
+                                             0.55f)) {
         // On the panel, which is centred on screens of any width, so the title needs no margin of its own.
         title->setPosition(panelSize.width / 2, panelSize.height);
         panel->addChild(title, 2);
@@ -94,7 +95,9 @@ bool GameSelectLevel::init() {
 
     list_ = engine::ListView::create();
     list_->setBounceEnabled(true);
-    list_->setContentSize(Size(panelSize.width, panelSize.height - 0.6f * titleHeight));
+    // The first row starts below the title ribbon and the close button, not under them.
+    const float cover = std::max(0.5f * titleHeight, close_->getContentSize().height);
+    list_->setContentSize(Size(panelSize.width, panelSize.height - kListBottom - cover - kListGap));
     list_->setAnchorPoint(Vec2(0, 0));
     list_->setPosition(0, kListBottom);
     panel->addChild(list_, 1, kListTag);

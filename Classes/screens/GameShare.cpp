@@ -152,8 +152,7 @@ bool GameShare::_initialze() {
 
     if (store->getBoolForKey(keys::kIsHighScore, false)) {
         APSound::getInstance()->playEffect("music/gameover.mp3");
-        engine::Sprite* high =
-            engine::Sprite::create(screens::pictureName("over/highscore%s.png", GameBase::getPicName()));
+        engine::Sprite* high = screens::wordPicture("over/highscore%s.png", "BestScore", 48, 0.5f, 0.5f, 0.7f, 0.4f);
         if (!high) return false;
         high->setScale(5);
         high->setVisible(false);

@@ -185,10 +185,13 @@ def input_box():
 
 
 def register_title(name, cn, en):
-    for suffix, words, fam, size in (("-cn", cn, FONT_CJK, 46), ("-en", en, FONT_FUN, 40)):
+    # The neutral ribbon carries no words: other languages draw their own title over it.
+    for suffix, words, fam, size in (("-cn", cn, FONT_CJK, 46), ("-en", en, FONT_FUN, 40), ("", None, None, 0)):
         @picture(f"{name}{suffix}.png")
         def _t(words=words, fam=fam, size=size):
             d = Doc(440, 110)
+            if not words:
+                return d.add(ribbon(d, 6, 12, 428, 78, "red"))
             return d.add(ribbon(d, 6, 12, 428, 78, "red"),
                          text(220, 51 + size * 0.36, words, size, "#ffffff", fam, stroke="#6d0f1c", sw=7))
 
