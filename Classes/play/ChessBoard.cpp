@@ -245,6 +245,17 @@ void ChessBoard::onEnter() {
     touchListener_->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_,
                                                                                           this);
+    // Back closes the topmost panel; on the bare board it pauses, as the pause button would.
+    keyListener_ = EventListenerKeyboard::create();
+    keyListener_->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        if (const auto& back = PlayHooks::get().backKey; back && back()) {
+            if (event) event->stopPropagation();
+            return;
+        }
+        if (menu_ && menu_->isEnabled()) pauseHandle();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
     askForBannerIfOpen();
 }
 
@@ -252,6 +263,10 @@ void ChessBoard::onExit() {
     if (touchListener_) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
         touchListener_ = nullptr;
+    }
+    if (keyListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
+        keyListener_ = nullptr;
     }
     toolsAN::askHideBanner();
     Layer::onExit();

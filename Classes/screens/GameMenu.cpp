@@ -36,6 +36,7 @@
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
+#include "screens/BackKey.h"
 #include "screens/GameMenuN.h"
 #include "screens/ScreenHooks.h"
 #include "screens/ScreenText.h"
@@ -435,7 +436,12 @@ void GameMenu::_shopHandle(engine::Ref*) {
     tools::UmengUpdateNum("button", "商店按钮");
 }
 
-void GameMenu::onKeyReleased(engine::KeyCode key, engine::Event*) {
+void GameMenu::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    // An open panel takes the back key first; only the bare menu asks for the exit dialog.
+    if (key == engine::KeyCode::Back && screens::closeTopmostPanel()) {
+        if (event) event->stopPropagation();
+        return;
+    }
     if (!backArmed_) {
         engine::log("back back back3333");
         backArmed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's stand-in for the phone's exit dialog: asks whether to leave the game, answering the
-// host with the player's choice. Swallows touches while it is shown.
+// host with the player's choice. Drawn like the game's own dialogs (their frame, font and buttons).
+// Swallows touches while it is shown; the back key answers "stay".
 
 #include <functional>
 
@@ -8,7 +9,8 @@
 
 namespace engine {
 class Button;
-}
+class EventListenerKeyboard;
+}  // namespace engine
 
 class QuitConfirm : public engine::LayerColor {
 public:
