@@ -2,6 +2,7 @@
 
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "HostAlert.h"
 #include "QuitConfirm.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Clock.h"
@@ -22,6 +23,7 @@
 #include "screens/GameSelectLevel.h"
 #include "screens/GameShare.h"
 #include "screens/ScreenHooks.h"
+#include "screens/ToolsTip.h"
 
 using namespace engine;
 
@@ -139,6 +141,40 @@ TEST_F(BackKeyTest, QuitPromptButtonsAnswerThroughTheTouchPath) {
         tapNode(pressQuit ? confirm->getQuitButton() : confirm->getStayButton());
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(quit, pressQuit);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pause dialog's touch-mode switch tells the player in the window: the host's alert becomes the
+// game's message box on top, which its button (or back) closes. The host still logs the alert.
+TEST_F(BackKeyTest, TouchModeAlertShowsInTheWindowUntilClosed) {
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack);
+        ChessBoard* board = startPlay(4);
+        ASSERT_NE(board, nullptr);
+        back();
+        GamePause* pause = childOfType<GamePause>(board);
+        ASSERT_NE(pause, nullptr);
+        tapNode(pause->getChildByTag(GamePause::kMenuTag)->getChildByTag(GamePause::kModeToggleTag));
+        std::vector<std::string> alerts = host().takeAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(logged("desktop host: alert \"" + alerts[0] + "\""));
+
+        ToolsTip* tip = desktop::showHostAlert(alerts[0]);
+        ASSERT_NE(tip, nullptr);
+        advance(0.5);
+        EXPECT_NE(allLabelTexts(tip).find(alerts[0]), std::string::npos);
+        EXPECT_EQ(screens::topmostBackPanel(), tip);
+        if (byBack)
+            back();
+        else
+            tapNode(tip->getButton());
+        advance(1);
+        EXPECT_EQ(childOfType<ToolsTip>(Director::getInstance()->getRunningScene()), nullptr);
+        clearLog();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "AppDelegate.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "HostAlert.h"
 #include "QuitConfirm.h"
 #include "desktop/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
@@ -60,15 +61,6 @@ T* findBelow(Node* root) {
     if (auto* found = dynamic_cast<T*>(root)) return found;
     for (Node* child : root->getChildren()) {
         if (T* found = findBelow<T>(child)) return found;
-    }
-    return nullptr;
-}
-
-Node* findNamed(Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (Node* child : root->getChildren()) {
-        if (Node* found = findNamed(child, name)) return found;
     }
     return nullptr;
 }
@@ -261,10 +253,10 @@ bool Shot::reach(const std::string& screen) {
         doneWithLessons();
         ChessBoard* board = playScene(4);
         if (!board) return false;
-        engine::MessageBox::setShowInGame(true);
-        engine::MessageBox::show(GameBase::getCString("click2"), "");
+        // What the window shows when the pause dialog switches to two-tap mode.
+        desktop::showHostAlert(GameBase::getCString("click2"));
         step(60);
-        root_ = findNamed(runningScene(), engine::MessageBox::kNodeName);
+        root_ = findBelow<ToolsTip>(runningScene());
     } else if (screen == "quit") {
         claimedToday();
         GameMenu* menu = menuScene();
