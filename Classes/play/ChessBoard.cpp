@@ -344,10 +344,12 @@ void ChessBoard::startGame(int mode) {
         fresh = false;
         // A store without a saved stage still needs a playable stage.
         if (stage < 1) stage = 1;
-    } else if (mode >= kStartAtStage) {
-        stage = mode;
-        score = store()->getIntegerForKey(formatChecked(keys::kStageHighestFormat, {mode}), 0);
     } else {
+        // A start at a later stage is a new game too: it counts, and starts without an old new-best mark.
+        if (mode >= kStartAtStage) {
+            stage = mode;
+            score = store()->getIntegerForKey(formatChecked(keys::kStageHighestFormat, {mode}), 0);
+        }
         store()->setIntegerForKey(keys::kTotalPlayNum, store()->getIntegerForKey(keys::kTotalPlayNum, 0) + 1);
         store()->setBoolForKey(keys::kIsHighScore, false);
     }

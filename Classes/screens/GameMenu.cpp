@@ -156,6 +156,12 @@ void GameMenu::buildScreen() {
     coinLabel_->setAnchorPoint({1, 0.5f});
     coinLabel_->setPosition(580, 0.96f * win.height);
     addChild(coinLabel_, 101, kCoinLabelTag);
+    // The coin beside the balance says what the number counts.
+    if (engine::Sprite* coin = engine::Sprite::create("logic/coinimage.png")) {
+        coin->setAnchorPoint({0, 0.5f});
+        coin->setPosition(586, 0.96f * win.height);
+        addChild(coin, 101);
+    }
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
@@ -222,6 +228,8 @@ void GameMenu::buildScreen() {
     }
     rank->setAnchorPoint({0, 0.5f});
     rank->setPosition(APCCPointMake(0.23f, 0.06f));
+    // "You beat 0.0 %" is no greeting for a new player: the line waits for a first rank.
+    rank->setVisible(percent > 0);
     menu->addChild(rank);
 
     if (auto& addView = ScreenHooks::get().addRecommendGame)
