@@ -7,19 +7,9 @@
 #include "engine/platform/Language.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/storage/FileUtils.h"
-#include "platform/toolsAN.h"
 
 namespace screens {
 
-namespace {
-
-bool traditionalChinese() {
-    const std::string code = toolsAN::getPhoneLanguage();
-    return code.find("Hant") != std::string::npos || code.find("TW") != std::string::npos ||
-           code.find("HK") != std::string::npos;
-}
-
-}  // namespace
 
 std::string pictureName(const char* pattern, const std::string& suffix) {
     std::string name = pattern;
@@ -27,13 +17,7 @@ std::string pictureName(const char* pattern, const std::string& suffix) {
     return name;
 }
 
-bool hasWordPictures() {
-    switch (engine::Language::current()) {
-        case engine::LanguageType::English: return true;
-        case engine::LanguageType::Chinese: return !traditionalChinese();
-        default: return false;
-    }
-}
+bool hasWordPictures() { return GameBase::hasWordPictures(); }
 
 engine::Sprite* wordPicture(const char* pattern, const std::string& key, float textSize, float x, float y,
                             float width, float height) {
