@@ -361,6 +361,7 @@ void ChessBoard::startGame(int mode) {
 }
 
 void ChessBoard::succGameHandle() {
+    if (effects_) effects_->stageClear();
     setCurrentStage();
     if (core_) core_->initStart(currentStage_, currentTarget_, true);
     tools::UmengUpdatePer("tb", currentStage_, currentScore_);

@@ -70,6 +70,13 @@ void EffectManager::removeSelf(Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
 }
 
+void EffectManager::stageClear() {
+    for (int colour = 1; colour <= static_cast<int>(kBurstTints.size()); ++colour) {
+        const float x = float(colour) / float(kBurstTints.size() + 1);
+        particleRemove(at(x, 0.62f), colour);
+    }
+}
+
 void EffectManager::particleRemove(const Vec2& position, int color) {
     auto* burst = ParticleSystemQuad::create("particle/explode.plist");
     if (!burst) return;

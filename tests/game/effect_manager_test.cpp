@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "game/support/PlaySceneTest.h"
+#include "engine/actions/ActionManager.h"
 #include "platform/toolsAN.h"
 #include "play/EffectManager.h"
 
@@ -218,6 +219,15 @@ TEST_F(EffectManagerTest, BonusFigureShiftDependsOnTheLanguage) {
         ASSERT_NE(figure, nullptr) << c.code;
         EXPECT_FLOAT_EQ(figure->getPosition().x, base + c.shift) << c.code;
     }
+}
+
+// The stage-clear moment is five bursts at once that start no timed step and clear themselves.
+TEST_F(EffectManagerTest, StageClearBurstsInEveryColourAndStartsNoStep) {
+    effects_->stageClear();
+    EXPECT_EQ(effects_->getChildren().size(), 5u);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActionsInTarget(effects_), 0u);
+    advance(5);
+    EXPECT_TRUE(effects_->getChildren().empty());
 }
 
 TEST_F(EffectManagerTest, BurstsTakeTheTileTintAndAnUnknownColourIsLogged) {
