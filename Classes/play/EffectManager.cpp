@@ -187,11 +187,11 @@ void EffectManager::showBigFontPart() {
         Vec2 corner = at(0.88f, 0.82f);
         const float halfWidth = picture->getContentSize().width * kTargetMarkEndScale / 2;
         corner.x = std::min(corner.x, at(1, 0).x - halfWidth - kTargetMarkRim);
-        picture->runAction(Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f),
-                                            Blink::create(kPraiseBlink, kPraiseBlinks),
-                                            Spawn::create(MoveTo::create(kTargetMarkMove, corner),
-                                                          ScaleTo::create(kTargetMarkScale, kTargetMarkEndScale)),
-                                            next));
+        picture->runAction(
+            Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f), Blink::create(kPraiseBlink, kPraiseBlinks),
+                             Spawn::create(MoveTo::create(kTargetMarkMove, corner),
+                                           ScaleTo::create(kTargetMarkScale, kTargetMarkEndScale)),
+                             next));
     } else {
         picture->runAction(
             Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f), Blink::create(kPraiseBlink, kPraiseBlinks),

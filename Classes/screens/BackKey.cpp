@@ -36,7 +36,8 @@ void press(engine::Button* button) {
 // What the back key does on each panel: what its close button (or, without one, its way out) does.
 // Every panel the player can open is listed here; a panel missing from the list lets the key through.
 std::function<void()> closerOf(Node* node) {
-    if (node->getName() == engine::MessageBox::kNodeName) return [node] { node->removeFromParentAndCleanup(true); };
+    if (node->getName() == engine::MessageBox::kNodeName)
+        return [node] { node->removeFromParentAndCleanup(true); };
     if (auto* p = dynamic_cast<GamePause*>(node)) return [p] { p->_resumeHandle(nullptr); };
     if (auto* p = dynamic_cast<GameFail*>(node)) return [p] { p->_leaveHandle(nullptr); };
     if (auto* p = dynamic_cast<GameShare*>(node)) return [p] { p->toMenu(nullptr); };

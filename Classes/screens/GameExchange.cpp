@@ -23,8 +23,8 @@
 #include "screens/DialogButton.h"
 #include "screens/DialogTouch.h"
 #include "screens/GameAttent.h"
-#include "screens/ToolsTip.h"
 #include "screens/ScreenText.h"
+#include "screens/ToolsTip.h"
 
 using engine::Director;
 using engine::Size;
@@ -36,7 +36,6 @@ namespace {
 // The invitation text keeps this far from the picture and from the panel's edge.
 constexpr float kInviteGap = 12;
 constexpr float kInviteRim = 28;
-
 
 constexpr engine::Color4B kWhite(255, 255, 255, 255);
 
@@ -72,8 +71,8 @@ bool GameExchange::init() {
     panel->setPosition(at(0.5f, 0.5f));
     addChild(panel);
     const Size panelSize = panel->getContentSize();
-    if (Sprite* title = screens::wordPicture("menu/spr_exchange%s.png", "menu_exchange", 40, 0.5f, 0.6f, 0.78f,
-                                             0.55f)) {
+    if (Sprite* title =
+            screens::wordPicture("menu/spr_exchange%s.png", "menu_exchange", 40, 0.5f, 0.6f, 0.78f, 0.55f)) {
         title->setAnchorPoint(Vec2(0.5f, 0.7f));
         title->setPosition(panelSize.width / 2, panelSize.height);
         panel->addChild(title, 2);

@@ -51,8 +51,8 @@ bool GameFail::init() {
     reviveCost_ = board ? board->getReplayCoins() : 0;
     int stage = board ? board->getCurrentStage() : 0;
 
-    engine::Label* message = APLabel::create(1, "font/Marker Felt",
-                                             GameBase::getFormatted("xiangzai", {stage, reviveCost_}), 30, true);
+    engine::Label* message = APLabel::create(
+        1, "font/Marker Felt", GameBase::getFormatted("xiangzai", {stage, reviveCost_}), 30, true);
     // Wrap inside the frame, clear of its rim (the label is drawn at 0.9 scale).
     const engine::Node* frame = getChildByTag(kFrameTag);
     const float room = frame ? frame->getContentSize().width - 2 * kTextMargin : win.width - 15;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "APLib/APLabel.h"
-#include "APLib/Layout.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/actions/CallFunc.h"
@@ -86,8 +86,8 @@ bool GameLogic::init(int day) {
             name->setPosition(rowSize.width * 0.92f, rowSize.height / 2);
             row->addChild(name);
         }
-        if (Label* reward = Label::createWithSystemFont(GameBase::getFormatted("awardShow", {rewardForDay(i)}),
-                                                        kRowFont, 30)) {
+        if (Label* reward = Label::createWithSystemFont(
+                GameBase::getFormatted("awardShow", {rewardForDay(i)}), kRowFont, 30)) {
             reward->setPosition(rowSize.width / 2, rowSize.height / 2);
             row->addChild(reward);
         }

@@ -1,7 +1,6 @@
 #include "screens/GameSelectLevel.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include "APLib/APLabel.h"
@@ -78,8 +77,8 @@ bool GameSelectLevel::init() {
     const Size panelSize = panel->getContentSize();
 
     float titleHeight = 0;
-    if (Sprite* title = screens::wordPicture("menu/spr_game_select%s.png", "SelectGame", 40, 0.5f, 0.6f, 0.78f,
-                                             0.55f)) {
+    if (Sprite* title =
+            screens::wordPicture("menu/spr_game_select%s.png", "SelectGame", 40, 0.5f, 0.6f, 0.78f, 0.55f)) {
         // On the panel, which is centred on screens of any width, so the title needs no margin of its own.
         title->setPosition(panelSize.width / 2, panelSize.height);
         panel->addChild(title, 2);

@@ -152,7 +152,8 @@ bool GameShare::_initialze() {
 
     if (store->getBoolForKey(keys::kIsHighScore, false)) {
         APSound::getInstance()->playEffect("music/gameover.mp3");
-        engine::Sprite* high = screens::wordPicture("over/highscore%s.png", "BestScore", 48, 0.5f, 0.5f, 0.7f, 0.4f);
+        engine::Sprite* high =
+            screens::wordPicture("over/highscore%s.png", "BestScore", 48, 0.5f, 0.5f, 0.7f, 0.4f);
         if (!high) return false;
         high->setScale(5);
         high->setVisible(false);

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "APLib/APLabel.h"
-#include "APLib/Layout.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/actions/Move.h"

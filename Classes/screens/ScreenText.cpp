@@ -10,7 +10,6 @@
 
 namespace screens {
 
-
 std::string pictureName(const char* pattern, const std::string& suffix) {
     std::string name = pattern;
     if (size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, suffix);
@@ -30,7 +29,8 @@ engine::Sprite* wordPicture(const char* pattern, const std::string& key, float t
         return engine::Sprite::create(pictureName(pattern, "-en"));
     engine::Sprite* plate = engine::Sprite::create(neutral);
     if (!plate) return nullptr;
-    if (engine::Label* words = APLabel::create(1, "font/Marker Felt", GameBase::getCString(key), textSize, true)) {
+    if (engine::Label* words =
+            APLabel::create(1, "font/Marker Felt", GameBase::getCString(key), textSize, true)) {
         const engine::Size size = plate->getContentSize();
         words->setAlignment(engine::TextHAlignment::Center);
         fitLabel(words, size.width * width, size.height * height, textSize * 0.5f);

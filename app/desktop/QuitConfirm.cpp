@@ -68,9 +68,9 @@ bool QuitConfirm::initWithAnswer(std::function<void(bool)> onAnswer) {
     }
 
     quit_ = DialogButton::create(kQuitPicture, kQuitPressed, textOr("yes", "Yes"), kCaptionSize,
-                                          [this](Ref*) { answer(true); });
+                                 [this](Ref*) { answer(true); });
     stay_ = DialogButton::create(kStayPicture, kStayPicture, textOr("no", "No"), kCaptionSize,
-                                          [this](Ref*) { answer(false); });
+                                 [this](Ref*) { answer(false); });
     if (!quit_ || !stay_) return false;
     for (Button* button : {quit_, stay_}) {
         // Both fit side by side inside the frame.

@@ -13,7 +13,7 @@ class EventListenerKeyboard;
 }  // namespace engine
 
 class QuitConfirm : public engine::LayerColor {
-public:
+  public:
     // onAnswer(true): quit; onAnswer(false): stay. The box removes itself before answering.
     static QuitConfirm* create(std::function<void(bool quit)> onAnswer);
     bool initWithAnswer(std::function<void(bool quit)> onAnswer);
@@ -21,7 +21,7 @@ public:
     engine::Button* getQuitButton() const { return quit_; }
     engine::Button* getStayButton() const { return stay_; }
 
-private:
+  private:
     void answer(bool quit);
 
     std::function<void(bool)> onAnswer_;

@@ -307,7 +307,8 @@ void Label::layoutTrueType() {
             right = std::max(right, x + float(w + 2 * outline));
         }
         const float top = alignOffset(vAlign_, float(boxH), float(textH));
-        textBounds_ = Rect(left, float(boxH) - top - float(textH), std::max(0.0f, right - left), float(textH));
+        textBounds_ =
+            Rect(left, float(boxH) - top - float(textH), std::max(0.0f, right - left), float(textH));
     }
 
     SDL_Surface* canvas = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/label/Label.h"
 #include "engine/platform/Language.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "game/support/PlaySceneTest.h"
-#include "engine/actions/ActionManager.h"
 #include "platform/toolsAN.h"
 #include "play/EffectManager.h"
 

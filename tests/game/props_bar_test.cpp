@@ -14,10 +14,10 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
 #include "game/support/PlaySceneTest.h"
+#include "platform/toolsAN.h"
 #include "play/BoardPropsBar.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
-#include "platform/toolsAN.h"
 
 using namespace engine;
 

@@ -8,9 +8,9 @@
 #include "ScreenCatalog.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;
@@ -28,10 +28,12 @@ const Exception kExceptions[] = {
     {"*", "*", "none yet", [](const std::string&, const std::string&) { return false; }},
 };
 
-bool excepted(const std::string& screen, const std::string& language, const std::string& a, const std::string& b) {
+bool excepted(const std::string& screen, const std::string& language, const std::string& a,
+              const std::string& b) {
     for (const Exception& e : kExceptions) {
         if ((std::string(e.screen) == "*" || screen == e.screen) &&
-            (std::string(e.language) == "*" || language == e.language) && (e.matches(a, b) || e.matches(b, a)))
+            (std::string(e.language) == "*" || language == e.language) &&
+            (e.matches(a, b) || e.matches(b, a)))
             return true;
     }
     return false;
@@ -41,8 +43,9 @@ constexpr float kSlack = 2;  // antialiased edges and outlines may touch
 
 Rect toWorld(const Node* node, const Rect& local) {
     AffineTransform m = node->getNodeToWorldTransform();
-    Vec2 corners[4] = {m.apply({local.getMinX(), local.getMinY()}), m.apply({local.getMaxX(), local.getMinY()}),
-                       m.apply({local.getMaxX(), local.getMaxY()}), m.apply({local.getMinX(), local.getMaxY()})};
+    Vec2 corners[4] = {
+        m.apply({local.getMinX(), local.getMinY()}), m.apply({local.getMaxX(), local.getMinY()}),
+        m.apply({local.getMaxX(), local.getMaxY()}), m.apply({local.getMinX(), local.getMaxY()})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -82,7 +85,8 @@ struct Plate {
 
 void collectPlates(const Node* node, std::vector<Plate>& out) {
     if (!node->isVisible()) return;
-    if (dynamic_cast<const Sprite*>(node) && node->getContentSize().width > 0 && node->getContentSize().height > 0)
+    if (dynamic_cast<const Sprite*>(node) && node->getContentSize().width > 0 &&
+        node->getContentSize().height > 0)
         out.push_back({node, toWorld(node, Rect(Vec2(), node->getContentSize()))});
     for (const Node* child : node->getChildren()) collectPlates(child, out);
 }
@@ -127,7 +131,8 @@ void collect(Node* node, const Rect& screen, const std::vector<Plate>& plates, s
             }
         }
         if (!inside(box, screen))
-            faults.push_back("'" + label->getString() + "' " + describe(box) + " leaves the screen " + describe(screen));
+            faults.push_back("'" + label->getString() + "' " + describe(box) + " leaves the screen " +
+                             describe(screen));
         bool ancestor = false;
         if (const Plate* panel = panelOf(label, box, plates, ancestor)) {
             Rect frame = panel->box;

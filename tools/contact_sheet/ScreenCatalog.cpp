@@ -27,8 +27,8 @@
 #include "platform/HostChannel.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
-#include "play/ChessBoard.h"
 #include "play/BoardPropsBar.h"
+#include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "screens/GameExchange.h"
 #include "screens/GameFail.h"
@@ -71,7 +71,7 @@ Node* runningScene() { return Director::getInstance()->getRunningScene(); }
 
 const std::vector<std::string>& languages() {
     static const std::vector<std::string> codes{"en", "zh", "zh-Hant-CN", "ja", "ko", "th",
-                                                "fr", "es", "it",  "vi",         "hi"};
+                                                "fr", "es", "it",         "vi", "hi"};
     return codes;
 }
 
@@ -81,9 +81,10 @@ const std::vector<engine::Size>& frameSizes() {
 }
 
 const std::vector<std::string>& screenNames() {
-    static const std::vector<std::string> names{
-        "menu",   "daily",  "continue", "stage",    "recolour", "pause", "fail",     "result",   "select",  "select-help",
-        "shop",   "gift",   "exchange", "alert",    "quit",  "lesson-1", "lesson-2", "lesson-3"};
+    static const std::vector<std::string> names{"menu",     "daily",    "continue", "stage",  "recolour",
+                                                "pause",    "fail",     "result",   "select", "select-help",
+                                                "shop",     "gift",     "exchange", "alert",  "quit",
+                                                "lesson-1", "lesson-2", "lesson-3"};
     return names;
 }
 

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     for (const std::string& language : catalog::languages()) {
         if (!onlyLanguage.empty() && language != onlyLanguage) continue;
         SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, kSheetColour.r, kSheetColour.g, kSheetColour.b, 255));
+        SDL_FillRect(sheet, nullptr,
+                     SDL_MapRGBA(sheet->format, kSheetColour.r, kSheetColour.g, kSheetColour.b, 255));
         for (size_t row = 0; row < screens.size(); ++row) {
             int x = kGap;
             for (engine::Size frame : sizes) {
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
                     ++failures;
                     continue;
                 }
-                SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height), 32,
-                                                                      SDL_PIXELFORMAT_ARGB8888);
+                SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, int(frame.width), int(frame.height),
+                                                                      32, SDL_PIXELFORMAT_ARGB8888);
                 {
                     auto renderer = engine::SdlRenderer::createForSurface(picture);
                     engine::Director* director = engine::Director::getInstance();
