@@ -45,6 +45,12 @@ using engine::UserDefault;
 
 namespace {
 
+// The title in the player's script: traditional Chinese has its own.
+const char* titlePicture(bool chinese) {
+    if (!chinese) return "menu/pnm-en.png";
+    return GameBase::hasWordPictures() ? "menu/pnm-cn.png" : "menu/pnm-tw.png";
+}
+
 constexpr const char* kClick = "music/clik.mp3";
 constexpr const char* kMarkerFelt = "font/Marker Felt";
 // The announcement page of the activity entry; a build setting that the desktop build leaves empty.
@@ -141,7 +147,7 @@ void GameMenu::buildScreen() {
         addChild(background, -1);
     }
     const bool chinese = language == engine::LanguageType::Chinese;
-    if (engine::Sprite* title = engine::Sprite::create(chinese ? "menu/pnm-cn.png" : "menu/pnm-en.png")) {
+    if (engine::Sprite* title = engine::Sprite::create(titlePicture(chinese))) {
         title->setPosition(APCCPointMake(0.5f, 0.68f));
         addChild(title, 1);
     }

@@ -38,6 +38,12 @@ def title_cn():
     return d.add(title(d, 600, 300, "缤纷方块", 118, FONT_CJK, sub="TILEFALL"))
 
 
+@picture("menu/pnm-tw.png")
+def title_tw():
+    d = Doc(600, 300)
+    return d.add(title(d, 600, 300, "繽紛方塊", 118, FONT_CJK, sub="TILEFALL"))
+
+
 def register_button(name, w, h, scheme, pressed=False):
     @picture(name)
     def _b():
