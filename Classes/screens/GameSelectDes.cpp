@@ -1,5 +1,6 @@
 #include "screens/GameSelectDes.h"
 
+#include "APLib/GameBase.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
@@ -24,8 +25,12 @@ bool GameSelectDes::init() {
     back->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
     addChild(back);
 
+    // Traditional Chinese reads its own script, not the simplified picture.
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
-    engine::Sprite* text = engine::Sprite::create(chinese ? "menu/shuoming-cn.png" : "menu/shuoming-en.png");
+    const char* picture = !chinese                     ? "menu/shuoming-en.png"
+                          : GameBase::hasWordPictures() ? "menu/shuoming-cn.png"
+                                                        : "menu/shuoming-tw.png";
+    engine::Sprite* text = engine::Sprite::create(picture);
     if (!text) return false;
     const Size backSize = back->getContentSize();
     text->setPosition(backSize.width / 2, backSize.height / 2);

@@ -223,6 +223,8 @@ def select_input():
 SHUOMING = {
     "-cn": ("关卡选择说明", ["通过的关卡会出现在列表里。", "花一些金币就能从该关直接开始，",
                            "分数从你到达该关时的最好成绩算起。", "多闯几关，就能解锁更多关卡！"], FONT_CJK, 40, 25),
+    "-tw": ("關卡選擇說明", ["通過的關卡會出現在列表裡。", "花一些金幣就能從該關直接開始，",
+                           "分數從你到達該關時的最好成績算起。", "多闖幾關，就能解鎖更多關卡！"], FONT_CJK, 40, 25),
     "-en": ("About Stage Select", ["Every stage you reach shows up here.", "Spend a few coins to start right at it,",
                                   "with the best score you had there.", "Go further to unlock more stages!"],
             FONT_FUN, 36, 23),
