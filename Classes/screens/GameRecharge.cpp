@@ -58,7 +58,10 @@ bool GameRecharge::init() {
         back->addChild(coin, 2, kCoinTag);
     }
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
-    if (Sprite* amount = Sprite::create(chinese ? "over/glodfnt-cn.png" : "over/glodfnt-en.png")) {
+    const char* amountPicture = !chinese                     ? "over/glodfnt-en.png"
+                                : GameBase::hasWordPictures() ? "over/glodfnt-cn.png"
+                                                              : "over/glodfnt-tw.png";
+    if (Sprite* amount = Sprite::create(amountPicture)) {
         amount->setPosition(backSize.width / 2, backSize.height / 2);
         back->addChild(amount);
     }

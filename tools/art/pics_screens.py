@@ -131,7 +131,7 @@ def result_panel():
     return d.add(panel(d, 10, 10, 540, 636, r=36, top="#43379e", bottom="#221a5c", rim="#ffd26a"))
 
 
-GLODFNT = {"-cn": ("金币大礼包", FONT_CJK, 52), "-en": ("Coin Bundle", FONT_FUN, 46)}
+GLODFNT = {"-cn": ("金币大礼包", FONT_CJK, 52), "-tw": ("金幣大禮包", FONT_CJK, 52), "-en": ("Coin Bundle", FONT_FUN, 46)}
 
 for _suffix, (_words, _fam, _size) in GLODFNT.items():
     @picture(f"over/glodfnt{_suffix}.png")
