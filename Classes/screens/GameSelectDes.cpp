@@ -7,6 +7,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "screens/DialogTouch.h"
+#include "screens/ScreenText.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -27,10 +28,9 @@ bool GameSelectDes::init() {
 
     // Traditional Chinese reads its own script, not the simplified picture.
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
-    const char* picture = !chinese                     ? "menu/shuoming-en.png"
-                          : GameBase::hasWordPictures() ? "menu/shuoming-cn.png"
-                                                        : "menu/shuoming-tw.png";
-    engine::Sprite* text = engine::Sprite::create(picture);
+    engine::Sprite* text = chinese && !GameBase::hasWordPictures()
+                               ? engine::Sprite::create("menu/shuoming-tw.png")
+                               : screens::wordPicture("menu/shuoming%s.png", "SelectDes", 32, 0.5f, 0.56f, 0.84f, 0.62f);
     if (!text) return false;
     const Size backSize = back->getContentSize();
     text->setPosition(backSize.width / 2, backSize.height / 2);

@@ -228,6 +228,8 @@ SHUOMING = {
     "-en": ("About Stage Select", ["Every stage you reach shows up here.", "Spend a few coins to start right at it,",
                                   "with the best score you had there.", "Go further to unlock more stages!"],
             FONT_FUN, 36, 23),
+    # Without words: other languages write their explanation over it.
+    "": (None, [], None, 0, 0),
 }
 
 
@@ -238,8 +240,9 @@ def register_explanation(suffix):
     def _s():
         d = Doc(520, 420)
         out = panel(d, 6, 6, 508, 404, r=28, top="#40359a", bottom="#271f66")
-        out += text(260, 70, head, hs, "#ffe27a", fam, stroke="#2a1b69", sw=6)
-        out += path("M60 92 L460 92", stroke="#b4a6ff", sw=2, opacity=0.6)
+        if head:
+            out += text(260, 70, head, hs, "#ffe27a", fam, stroke="#2a1b69", sw=6)
+            out += path("M60 92 L460 92", stroke="#b4a6ff", sw=2, opacity=0.6)
         for i, line in enumerate(lines):
             out += text(260, 150 + i * 56, line, ls, "#ffffff", fam)
         for i, k in enumerate(range(1, 6)):
