@@ -3,6 +3,7 @@
 #include "APLib/APLabel.h"
 #include "APLib/GameBase.h"
 #include "engine/base/Ref.h"
+#include "engine/label/Label.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
