@@ -2,6 +2,7 @@
 
 #include "APLib/APLabel.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "engine/base/Ref.h"
 #include "engine/label/Label.h"
 #include "engine/platform/Language.h"
