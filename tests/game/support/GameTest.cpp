@@ -10,6 +10,9 @@
 #include "engine/platform/Language.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "online/GameParam.h"
+#include "online/GeneralizeServer.h"
+#include "online/OnlineSettings.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
 
@@ -22,6 +25,7 @@ void GameTest::SetUp() {
     dataDir_ = std::string(mkdtemp(pattern)) + "/";
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(dataDir_);
+    files->clearAssetArchive();
     files->setSearchPaths({std::string(TILEFALL_BINARY_DIR) + "/assets/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
     engine::UserDefault::openAt(dataDir_ + engine::UserDefault::kFileName);
     engine::Language::setCurrentCode("en");
@@ -29,12 +33,20 @@ void GameTest::SetUp() {
     GameBase::resetMissingKeyLog();
     DataController::destroyInstance();
     engine::AudioEngine::getInstance()->clearPlayedEffects();
+    GameParam::reset();
+    // No test reaches a server unless it points the settings at its own.
+    OnlineSettings offline = OnlineSettings::shipped();
+    offline.offline = true;
+    OnlineSettings::setActive(offline);
 }
 
 void GameTest::TearDown() {
+    GeneralizeServer::destroyInstance();
     DataController::destroyInstance();
     APSound::end();
     HostLinks::reset();
+    GameParam::reset();
+    OnlineSettings::reset();
     HeadlessTest::TearDown();
     engine::UserDefault::reset();
     std::error_code ignored;
