@@ -23,6 +23,9 @@ AppDelegate::DesignResolution AppDelegate::designResolutionFor(engine::Size fram
         return {{640, 960}, 0};
     }
     double w = frame.width, h = frame.height;
+    // A landscape window shows the portrait game whole, letterboxed: the screens are laid out for
+    // portrait, and a wider design strands the side buttons outside the background.
+    if (w > h) return {{640, 960}, 0};
     double a = h * 640 / w;  // design height at a design width of 640
     double b = w * 960 / h;  // design width at a design height of 960
     if (a < 960) return {{static_cast<float>(b), 960}, static_cast<int>((b - 640) / 2)};

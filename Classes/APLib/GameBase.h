@@ -21,6 +21,9 @@ public:
     static std::string getFormatted(const std::string& key, std::initializer_list<engine::FormatArg> args);
     // "-en", "-cn" or "" for the picture versions that carry words.
     static std::string getPicName();
+    // Whether the player's language has its own versions of the pictures with words: English and
+    // simplified Chinese. Traditional Chinese would read simplified characters, so it has none.
+    static bool hasWordPictures();
     // Inserts a line break after every `width` bytes (bytes, not characters).
     static std::string stringControll(const std::string& text, size_t width);
 

@@ -4,6 +4,7 @@
 #include "APLib/GameBase.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Language.h"
+#include "platform/toolsAN.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PropertyList.h"
 #include "platform/tools.h"
@@ -53,6 +54,18 @@ std::string GameBase::getPicName() {
         case engine::LanguageType::English: return "-en";
         case engine::LanguageType::Chinese: return "-cn";
         default: return "";
+    }
+}
+
+bool GameBase::hasWordPictures() {
+    switch (engine::Language::current()) {
+        case engine::LanguageType::English: return true;
+        case engine::LanguageType::Chinese: {
+            const std::string code = toolsAN::getPhoneLanguage();
+            return code.find("Hant") == std::string::npos && code.find("TW") == std::string::npos &&
+                   code.find("HK") == std::string::npos;
+        }
+        default: return false;
     }
 }
 

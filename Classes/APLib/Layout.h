@@ -9,3 +9,12 @@ extern int ipadAdaptation;
 
 // The visible origin plus the given fractions of the visible size.
 engine::Vec2 APCCPointMake(float x, float y);
+
+namespace engine {
+class Label;
+}
+
+// Wraps the label at `width` (in the label's parent's points, whatever its scale) and lowers its font
+// size, not below `minSize`, until its text is no wider than `width` and no taller than `height`
+// (0: any height). Texts in other languages run longer than the English the plates were drawn for.
+void fitLabel(engine::Label* label, float width, float height, float minSize);

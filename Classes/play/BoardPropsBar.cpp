@@ -36,6 +36,12 @@ BoardPropsBar* s_coinOwner = nullptr;
 constexpr const char* kFont = "font/Marker Felt";
 constexpr int kPanelZ = 11;
 constexpr float kSwatchRowFromTop = 120;
+// The coin line and picture end here, clear of the panel's right rim.
+constexpr float kRowRight = 620;
+constexpr float kSwatchHalf = 32;
+constexpr float kCoinGap = 6;
+constexpr float kCoinLineSize = 40;
+constexpr float kCoinLineMinSize = 22;
 // Touches below this distance from the top are on the board, not on the panel.
 constexpr float kPanelBottomFromTop = 155;
 constexpr float kPickedScale = 1.15f;
@@ -127,17 +133,24 @@ bool BoardPropsBar::init() {
         addChild(spin, 2);
     }
 
-    coinLine_ = APLabel::create(1, kFont, "", 40, false);
+    // The coin line and its picture share the free end of the swatch row, the line shrinking to fit
+    // between the last swatch and the picture: at the picture's own place (m + 460) the line ran over
+    // the swatches in every language and the picture covered its last digit.
+    Sprite* coin = Sprite::create("logic/coinimage.png");
+    const float coinWidth = coin ? coin->getContentSize().width : 0;
+    const float coinLeft = m + kRowRight - coinWidth;
+    if (coin) {
+        coin->setAnchorPoint(Vec2(0, 0.5f));
+        coin->setPosition(Vec2(coinLeft, row));
+        addChild(coin, 2, kCoinImageTag);
+    }
+    coinLine_ = APLabel::create(1, kFont, "", kCoinLineSize, false);
     if (coinLine_) {
         coinLine_->setAnchorPoint(Vec2(1, 0.5f));
         coinLine_->setAlignment(TextHAlignment::Right);
-        coinLine_->setPosition(Vec2(m + 480, row));
+        coinLine_->setPosition(Vec2(coinLeft - kCoinGap, row));
+        coinLineRoom_ = coinLeft - kCoinGap - (m + 68 * kColours - 3 + kSwatchHalf + kCoinGap);
         addChild(coinLine_, 2, kCoinLineTag);
-    }
-    if (Sprite* coin = Sprite::create("logic/coinimage.png")) {
-        coin->setAnchorPoint(Vec2(0, 0.5f));
-        coin->setPosition(Vec2(m + 460, row));
-        addChild(coin, 2, kCoinImageTag);
     }
     refreshCoinLine();
     scheduleUpdate();
@@ -178,7 +191,15 @@ void BoardPropsBar::refreshCoinLine() {
     const int coins = DataController::getInstance()->getCoinsNum();
     if (!coinLine_ || coins == shownCoins_) return;
     shownCoins_ = coins;
+    const float scale = coinLine_->getScaleX();
+    if (coinLine_->getKind() == Label::Kind::BMFont) {
+        coinLine_->setScale(coinLineScale_ > 0 ? coinLineScale_ : scale);
+        coinLineScale_ = coinLine_->getScaleX();
+    } else {
+        coinLine_->setSystemFontSize(kCoinLineSize);
+    }
     coinLine_->setString(GameBase::getFormatted("magictip2", {coins}));
+    fitLabel(coinLine_, coinLineRoom_, kSwatchHalf * 2, kCoinLineMinSize);
 }
 
 Sprite* BoardPropsBar::getSwatch(int colour) const {

@@ -55,5 +55,7 @@ class BoardPropsBar : public engine::Layer {
     int shownCoins_ = -1;
     engine::SpriteBatchNode* swatches_ = nullptr;  // child
     engine::Label* coinLine_ = nullptr;            // child
+    float coinLineRoom_ = 0;                       // width the coin line may take
+    float coinLineScale_ = 0;                      // a bitmap coin line's full scale
     engine::EventListenerTouchOneByOne* listener_ = nullptr;
 };

@@ -245,6 +245,17 @@ void ChessBoard::onEnter() {
     touchListener_->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_,
                                                                                           this);
+    // Back closes the topmost panel; on the bare board it pauses, as the pause button would.
+    keyListener_ = EventListenerKeyboard::create();
+    keyListener_->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        if (const auto& back = PlayHooks::get().backKey; back && back()) {
+            if (event) event->stopPropagation();
+            return;
+        }
+        if (menu_ && menu_->isEnabled()) pauseHandle();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
     askForBannerIfOpen();
 }
 
@@ -252,6 +263,10 @@ void ChessBoard::onExit() {
     if (touchListener_) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
         touchListener_ = nullptr;
+    }
+    if (keyListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
+        keyListener_ = nullptr;
     }
     toolsAN::askHideBanner();
     Layer::onExit();
@@ -329,10 +344,12 @@ void ChessBoard::startGame(int mode) {
         fresh = false;
         // A store without a saved stage still needs a playable stage.
         if (stage < 1) stage = 1;
-    } else if (mode >= kStartAtStage) {
-        stage = mode;
-        score = store()->getIntegerForKey(formatChecked(keys::kStageHighestFormat, {mode}), 0);
     } else {
+        // A start at a later stage is a new game too: it counts, and starts without an old new-best mark.
+        if (mode >= kStartAtStage) {
+            stage = mode;
+            score = store()->getIntegerForKey(formatChecked(keys::kStageHighestFormat, {mode}), 0);
+        }
         store()->setIntegerForKey(keys::kTotalPlayNum, store()->getIntegerForKey(keys::kTotalPlayNum, 0) + 1);
         store()->setBoolForKey(keys::kIsHighScore, false);
     }
@@ -344,6 +361,7 @@ void ChessBoard::startGame(int mode) {
 }
 
 void ChessBoard::succGameHandle() {
+    if (effects_) effects_->stageClear();
     setCurrentStage();
     if (core_) core_->initStart(currentStage_, currentTarget_, true);
     tools::UmengUpdatePer("tb", currentStage_, currentScore_);

@@ -16,6 +16,7 @@
 #include "play/PlayTables.h"
 
 namespace engine {
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class LayerColor;
 class Menu;
@@ -171,4 +172,5 @@ class ChessBoard : public engine::Layer {
     engine::Sprite* interstPicture_ = nullptr;
     engine::WebView* _webViewInterst = nullptr;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
+    engine::EventListenerKeyboard* keyListener_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "play/EffectManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -29,6 +30,8 @@ namespace {
 EffectManager* s_instance = nullptr;
 
 constexpr const char* kFont = "font/Marker Felt";
+// The target mark keeps this far from the screen's right edge.
+constexpr float kTargetMarkRim = 6;
 
 // Tile-burst tints by colour index 1..5.
 constexpr std::array<Color4B, 5> kBurstTints = {{
@@ -65,6 +68,13 @@ EffectManager::~EffectManager() {
 
 void EffectManager::removeSelf(Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
+}
+
+void EffectManager::stageClear() {
+    for (int colour = 1; colour <= static_cast<int>(kBurstTints.size()); ++colour) {
+        const float x = float(colour) / float(kBurstTints.size() + 1);
+        particleRemove(at(x, 0.62f), colour);
+    }
 }
 
 void EffectManager::particleRemove(const Vec2& position, int color) {
@@ -150,8 +160,11 @@ void EffectManager::showBigFontPart() {
 
     std::string file;
     if (kind == play::kPraiseTarget) {
-        const bool chinese = Language::current() == LanguageType::Chinese;
-        file = chinese ? "play/partid10-cn.png" : "play/partid10-en.png";
+        // Languages without their own version show the mark without words, not English ones.
+        const bool english = Language::current() == LanguageType::English;
+        file = !GameBase::hasWordPictures() ? "play/partid10.png"
+               : english                    ? "play/partid10-en.png"
+                                            : "play/partid10-cn.png";
     } else {
         file = "play/partid" + number(kind) + ".png";
     }
@@ -169,12 +182,16 @@ void EffectManager::showBigFontPart() {
     auto* next = CallFunc::create([this] { showBigFontPart(); });
     if (kind == play::kPraiseTarget) {
         APSound::getInstance()->playEffect("music/win.mp3");
-        // The target mark stays in the corner until the layer is cleared.
-        picture->runAction(Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f),
-                                            Blink::create(kPraiseBlink, kPraiseBlinks),
-                                            Spawn::create(MoveTo::create(kTargetMarkMove, at(0.88f, 0.82f)),
-                                                          ScaleBy::create(kTargetMarkScale, 0.3f)),
-                                            next));
+        // The target mark stays in the corner until the layer is cleared, large enough to read and
+        // whole on screen.
+        Vec2 corner = at(0.88f, 0.82f);
+        const float halfWidth = picture->getContentSize().width * kTargetMarkEndScale / 2;
+        corner.x = std::min(corner.x, at(1, 0).x - halfWidth - kTargetMarkRim);
+        picture->runAction(
+            Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f), Blink::create(kPraiseBlink, kPraiseBlinks),
+                             Spawn::create(MoveTo::create(kTargetMarkMove, corner),
+                                           ScaleTo::create(kTargetMarkScale, kTargetMarkEndScale)),
+                             next));
     } else {
         picture->runAction(
             Sequence::create(ScaleTo::create(kPraiseShrink, 1.0f), Blink::create(kPraiseBlink, kPraiseBlinks),

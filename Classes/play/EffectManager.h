@@ -24,6 +24,9 @@ class EffectManager : public engine::Layer {
 
     // The burst of a removed tile, tinted by its colour index.
     void particleRemove(const engine::Vec2& position, int color);
+    // The stage-clear moment: a burst in each tile colour across the top of the board, all at once,
+    // so the next stage starts exactly when it would without it.
+    void stageClear();
     // The score of one tile flying up to the score bar; opens the score counting when it lands.
     void scoreAnimate(const engine::Vec2& position, int points);
     // The score of the whole removal, rising from its last tile.

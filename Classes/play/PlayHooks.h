@@ -35,6 +35,10 @@ struct PlayHooks {
     std::function<void()> bannerClick;
     std::function<void()> interstitialClick;
 
+    // The back key in play: closes the topmost open panel and answers whether there was one; with
+    // none the play scene opens its pause dialog.
+    std::function<bool()> backKey;
+
     // Online parameter as a whole number; 0 until the server has answered.
     std::function<int(const std::string& name)> paramInt;
 

@@ -140,6 +140,8 @@ inline constexpr float kPraiseHold = 0.5f;
 inline constexpr float kPraiseFade = 0.3f;
 inline constexpr float kTargetMarkMove = 0.7f;
 inline constexpr float kTargetMarkScale = 0.65f;
+// The size the target mark keeps in its corner: at 0.3 its words were 12 points high.
+inline constexpr float kTargetMarkEndScale = 0.5f;
 
 // Coin star.
 inline constexpr float kStarWait = 0.1f;

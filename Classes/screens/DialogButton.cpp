@@ -1,8 +1,14 @@
 #include "screens/DialogButton.h"
 
 #include "APLib/GameButton.h"
+#include "APLib/Layout.h"
 #include "engine/label/Label.h"
 #include "engine/ui/Button.h"
+
+namespace {
+// The share of the button a caption may cover.
+constexpr float kCaptionWidth = 0.88f;
+}  // namespace
 
 engine::Button* DialogButton::create(const std::string& normal, const std::string& pressed,
                                      const std::string& caption, float captionSize,
@@ -10,7 +16,11 @@ engine::Button* DialogButton::create(const std::string& normal, const std::strin
     engine::Button* button = engine::Button::create(normal, pressed);
     if (!button) return nullptr;
     if (onClick) button->addClickEventListener(std::move(onClick));
-    GameButton::addCaption(button, caption, captionSize);
+    // Longer languages shrink to the button rather than spill over its edges.
+    if (engine::Label* label = GameButton::addCaption(button, caption, captionSize)) {
+        const engine::Size size = button->getContentSize();
+        fitLabel(label, size.width * kCaptionWidth, size.height * kCaptionWidth, captionSize * 0.6f);
+    }
     return button;
 }
 

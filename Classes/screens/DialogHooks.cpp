@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "platform/HostLinks.h"
 #include "play/PlayHooks.h"
+#include "screens/BackKey.h"
 #include "screens/GameExchange.h"
 #include "screens/GameLogic.h"
 #include "screens/GameRecharge.h"
@@ -33,6 +34,7 @@ void installDialogHooks() {
         if (GameExchange* exchange = GameExchange::create()) parent->addChild(exchange, z);
     };
     PlayHooks::get().openShop = [] { GameShopBoy::show(); };
+    PlayHooks::get().backKey = [] { return closeTopmostPanel(); };
     HostLinks::get().creditPendingPurchase = [] { GameShopBoy::buySu(); };
 }
 

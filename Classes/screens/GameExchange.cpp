@@ -23,6 +23,7 @@
 #include "screens/DialogButton.h"
 #include "screens/DialogTouch.h"
 #include "screens/GameAttent.h"
+#include "screens/ScreenText.h"
 #include "screens/ToolsTip.h"
 
 using engine::Director;
@@ -31,6 +32,10 @@ using engine::Sprite;
 using engine::Vec2;
 
 namespace {
+
+// The invitation text keeps this far from the picture and from the panel's edge.
+constexpr float kInviteGap = 12;
+constexpr float kInviteRim = 28;
 
 constexpr engine::Color4B kWhite(255, 255, 255, 255);
 
@@ -66,7 +71,8 @@ bool GameExchange::init() {
     panel->setPosition(at(0.5f, 0.5f));
     addChild(panel);
     const Size panelSize = panel->getContentSize();
-    if (Sprite* title = Sprite::create(chinese ? "menu/spr_exchange-cn.png" : "menu/spr_exchange-en.png")) {
+    if (Sprite* title =
+            screens::wordPicture("menu/spr_exchange%s.png", "menu_exchange", 40, 0.5f, 0.6f, 0.78f, 0.55f)) {
         title->setAnchorPoint(Vec2(0.5f, 0.7f));
         title->setPosition(panelSize.width / 2, panelSize.height);
         panel->addChild(title, 2);
@@ -100,9 +106,13 @@ bool GameExchange::init() {
     const float inviteSize = chinese ? 25 : 18;
     if (engine::Label* text =
             GameLabel::create(1, GameBase::getCString("InviteLabel"), "font/wenzi", inviteSize)) {
+        // Beside the picture, wrapped clear of the panel's rim.
         float scale = text->getScaleX() > 0 ? text->getScaleX() : 1;
-        text->setMaxLineWidth(1.5f * pictureWidth / scale);
-        text->setPosition(origin.x + size.width / 2 + 150, invite.y + 55);
+        const float left = invite.x + pictureWidth / 2 + kInviteGap;
+        const float right = origin.x + size.width / 2 + panelSize.width / 2 - kInviteRim;
+        text->setMaxLineWidth(std::max(0.0f, right - left) / scale);
+        text->setAlignment(engine::TextHAlignment::Center);
+        text->setPosition((left + right) / 2, invite.y + 55);
         addChild(text, 2);
     }
 

@@ -19,6 +19,10 @@
 #include "screens/ScreenHooks.h"
 
 namespace {
+
+// Between the message and the frame's edge, on either side.
+constexpr float kTextMargin = 48;
+
 void click() { APSound::getInstance()->playEffect("music/clik.mp3"); }
 }  // namespace
 
@@ -47,9 +51,12 @@ bool GameFail::init() {
     reviveCost_ = board ? board->getReplayCoins() : 0;
     int stage = board ? board->getCurrentStage() : 0;
 
-    engine::Label* message = APLabel::create(1, "font/Marker Felt",
-                                             GameBase::getFormatted("xiangzai", {stage, reviveCost_}), 30, true);
-    message->setMaxLineWidth(win.width - 15);
+    engine::Label* message = APLabel::create(
+        1, "font/Marker Felt", GameBase::getFormatted("xiangzai", {stage, reviveCost_}), 30, true);
+    // Wrap inside the frame, clear of its rim (the label is drawn at 0.9 scale).
+    const engine::Node* frame = getChildByTag(kFrameTag);
+    const float room = frame ? frame->getContentSize().width - 2 * kTextMargin : win.width - 15;
+    message->setMaxLineWidth(room / 0.9f);
     message->setAlignment(engine::TextHAlignment::Center);
     message->setAnchorPoint({0.5f, 0.5f});
     message->setPosition(APCCPointMake(0.5f, 0.56f));

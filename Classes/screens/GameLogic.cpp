@@ -5,6 +5,7 @@
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/actions/CallFunc.h"
@@ -47,6 +48,12 @@ Vec2 visibleCentre() {
 
 int GameLogic::rewardForDay(int day) { return day >= 1 && day <= kDays ? kRewards[day - 1] : 0; }
 
+namespace {
+// The share of the background its title ribbon covers.
+constexpr float kTitleRibbonWidth = 0.58f;
+constexpr float kTitleRibbonHeight = 0.055f;
+}  // namespace
+
 GameLogic* GameLogic::create(int day) { return engine::createWithInit<GameLogic>(day); }
 
 bool GameLogic::init(int day) {
@@ -60,6 +67,8 @@ bool GameLogic::init(int day) {
         addChild(back);
         if (Label* title = APLabel::create(1, kRowFont, GameBase::getCString("logictitle"), 55, true)) {
             Size backSize = back->getContentSize();
+            // The title ribbon drawn on the background is narrower than the background itself.
+            fitLabel(title, backSize.width * kTitleRibbonWidth, backSize.height * kTitleRibbonHeight, 28);
             title->setPosition(backSize.width / 2, backSize.height * 0.83f);
             back->addChild(title);
         }
@@ -77,8 +86,8 @@ bool GameLogic::init(int day) {
             name->setPosition(rowSize.width * 0.92f, rowSize.height / 2);
             row->addChild(name);
         }
-        if (Label* reward = Label::createWithSystemFont(GameBase::getFormatted("awardShow", {rewardForDay(i)}),
-                                                        kRowFont, 30)) {
+        if (Label* reward = Label::createWithSystemFont(
+                GameBase::getFormatted("awardShow", {rewardForDay(i)}), kRowFont, 30)) {
             reward->setPosition(rowSize.width / 2, rowSize.height / 2);
             row->addChild(reward);
         }

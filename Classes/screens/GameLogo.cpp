@@ -1,5 +1,6 @@
 #include "screens/GameLogo.h"
 
+#include "APLib/GameBase.h"
 #include "APLib/Layout.h"
 #include "DataManager/FirstRun.h"
 #include "engine/actions/CallFunc.h"
@@ -13,6 +14,15 @@
 #include "engine/sprite/Sprite.h"
 #include "platform/toolsAN.h"
 #include "screens/GameMenu.h"
+
+namespace {
+
+// The title in the player's script: traditional Chinese has its own.
+const char* titlePicture(bool chinese) {
+    if (!chinese) return "menu/pnm-en.png";
+    return GameBase::hasWordPictures() ? "menu/pnm-cn.png" : "menu/pnm-tw.png";
+}
+}  // namespace
 
 GameLogo* GameLogo::instance_ = nullptr;
 
@@ -38,7 +48,7 @@ bool GameLogo::init() {
     initData();
 
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
-    if (engine::Sprite* title = engine::Sprite::create(chinese ? "menu/pnm-cn.png" : "menu/pnm-en.png")) {
+    if (engine::Sprite* title = engine::Sprite::create(titlePicture(chinese))) {
         title->setAnchorPoint({0.5f, 0.5f});
         title->setPosition(APCCPointMake(0.5f, 0.68f));
         addChild(title, 1);

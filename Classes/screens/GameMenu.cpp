@@ -36,6 +36,7 @@
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
+#include "screens/BackKey.h"
 #include "screens/GameMenuN.h"
 #include "screens/ScreenHooks.h"
 #include "screens/ScreenText.h"
@@ -43,6 +44,12 @@
 using engine::UserDefault;
 
 namespace {
+
+// The title in the player's script: traditional Chinese has its own.
+const char* titlePicture(bool chinese) {
+    if (!chinese) return "menu/pnm-en.png";
+    return GameBase::hasWordPictures() ? "menu/pnm-cn.png" : "menu/pnm-tw.png";
+}
 
 constexpr const char* kClick = "music/clik.mp3";
 constexpr const char* kMarkerFelt = "font/Marker Felt";
@@ -140,7 +147,7 @@ void GameMenu::buildScreen() {
         addChild(background, -1);
     }
     const bool chinese = language == engine::LanguageType::Chinese;
-    if (engine::Sprite* title = engine::Sprite::create(chinese ? "menu/pnm-cn.png" : "menu/pnm-en.png")) {
+    if (engine::Sprite* title = engine::Sprite::create(titlePicture(chinese))) {
         title->setPosition(APCCPointMake(0.5f, 0.68f));
         addChild(title, 1);
     }
@@ -155,6 +162,12 @@ void GameMenu::buildScreen() {
     coinLabel_->setAnchorPoint({1, 0.5f});
     coinLabel_->setPosition(580, 0.96f * win.height);
     addChild(coinLabel_, 101, kCoinLabelTag);
+    // The coin beside the balance says what the number counts.
+    if (engine::Sprite* coin = engine::Sprite::create("logic/coinimage.png")) {
+        coin->setAnchorPoint({0, 0.5f});
+        coin->setPosition(586, 0.96f * win.height);
+        addChild(coin, 101);
+    }
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
@@ -200,7 +213,7 @@ void GameMenu::buildScreen() {
     best->setScale(0.25f);
     best->setAnchorPoint({0, 0.5f});
     engine::Size highSize = high->getContentSize();
-    best->setPosition(highSize.width, highSize.height / 2 - 2);
+    best->setPosition(highSize.width + 6, highSize.height / 2 - 2);
     high->addChild(best);
     menu->addChild(high);
 
@@ -221,6 +234,8 @@ void GameMenu::buildScreen() {
     }
     rank->setAnchorPoint({0, 0.5f});
     rank->setPosition(APCCPointMake(0.23f, 0.06f));
+    // "You beat 0.0 %" is no greeting for a new player: the line waits for a first rank.
+    rank->setVisible(percent > 0);
     menu->addChild(rank);
 
     if (auto& addView = ScreenHooks::get().addRecommendGame)
@@ -435,7 +450,12 @@ void GameMenu::_shopHandle(engine::Ref*) {
     tools::UmengUpdateNum("button", "商店按钮");
 }
 
-void GameMenu::onKeyReleased(engine::KeyCode key, engine::Event*) {
+void GameMenu::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    // An open panel takes the back key first; only the bare menu asks for the exit dialog.
+    if (key == engine::KeyCode::Back && screens::closeTopmostPanel()) {
+        if (event) event->stopPropagation();
+        return;
+    }
     if (!backArmed_) {
         engine::log("back back back3333");
         backArmed_ = true;

@@ -57,11 +57,19 @@ bool GameRecharge::init() {
         coin->setPosition(backSize.width * 0.44f, backSize.height * 0.29f);
         back->addChild(coin, 2, kCoinTag);
     }
-    const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
-    if (Sprite* amount = Sprite::create(chinese ? "over/glodfnt-cn.png" : "over/glodfnt-en.png")) {
-        amount->setPosition(backSize.width / 2, backSize.height / 2);
-        back->addChild(amount);
+    const engine::LanguageType language = engine::Language::current();
+    const bool chinese = language == engine::LanguageType::Chinese;
+    if (chinese || language == engine::LanguageType::English) {
+        const char* amountPicture = !chinese                     ? "over/glodfnt-en.png"
+                                    : GameBase::hasWordPictures() ? "over/glodfnt-cn.png"
+                                                                  : "over/glodfnt-tw.png";
+        if (Sprite* amount = Sprite::create(amountPicture)) {
+            amount->setPosition(backSize.width / 2, backSize.height / 2);
+            back->addChild(amount);
+        }
     }
+    // Other languages have no words of their own for the bundle picture: the dialog's title and the
+    // coin line already say it, so it is left out rather than shown in English.
 
     buy_ = GameBase::createButton(
         "pause/buttype2.png", "pause/buttype2.png", "pause/buttype2.png",

@@ -1,11 +1,13 @@
 #include "screens/GameSelectDes.h"
 
+#include "APLib/GameBase.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "screens/DialogTouch.h"
+#include "screens/ScreenText.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -24,8 +26,11 @@ bool GameSelectDes::init() {
     back->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
     addChild(back);
 
+    // Traditional Chinese reads its own script, not the simplified picture.
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
-    engine::Sprite* text = engine::Sprite::create(chinese ? "menu/shuoming-cn.png" : "menu/shuoming-en.png");
+    engine::Sprite* text = chinese && !GameBase::hasWordPictures()
+                               ? engine::Sprite::create("menu/shuoming-tw.png")
+                               : screens::wordPicture("menu/shuoming%s.png", "SelectDes", 32, 0.5f, 0.56f, 0.84f, 0.62f);
     if (!text) return false;
     const Size backSize = back->getContentSize();
     text->setPosition(backSize.width / 2, backSize.height / 2);

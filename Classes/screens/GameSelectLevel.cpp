@@ -1,5 +1,6 @@
 #include "screens/GameSelectLevel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "APLib/APLabel.h"
@@ -23,6 +24,7 @@
 #include "play/ChessBoard.h"
 #include "screens/DialogTouch.h"
 #include "screens/GameSelectDes.h"
+#include "screens/ScreenText.h"
 
 using engine::Director;
 using engine::Label;
@@ -33,7 +35,10 @@ using engine::Vec2;
 namespace {
 
 constexpr float kListBottom = 40;
+constexpr float kListGap = 6;
 constexpr float kHintWrapMargin = 30;
+constexpr float kHintGap = 6;
+constexpr float kHintMinSize = 16;
 
 Label* rowLabel(const std::string& text, bool chinese) {
     return GameLabel::create(1, text, "font/wenzi", chinese ? 0.55f : 0.4f);
@@ -71,10 +76,9 @@ bool GameSelectLevel::init() {
     addChild(panel);
     const Size panelSize = panel->getContentSize();
 
-    const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
     float titleHeight = 0;
     if (Sprite* title =
-            Sprite::create(chinese ? "menu/spr_game_select-cn.png" : "menu/spr_game_select-en.png")) {
+            screens::wordPicture("menu/spr_game_select%s.png", "SelectGame", 40, 0.5f, 0.6f, 0.78f, 0.55f)) {
         // On the panel, which is centred on screens of any width, so the title needs no margin of its own.
         title->setPosition(panelSize.width / 2, panelSize.height);
         panel->addChild(title, 2);
@@ -90,7 +94,9 @@ bool GameSelectLevel::init() {
 
     list_ = engine::ListView::create();
     list_->setBounceEnabled(true);
-    list_->setContentSize(Size(panelSize.width, panelSize.height - 0.6f * titleHeight));
+    // The first row starts below the title ribbon and the close button, not under them.
+    const float cover = std::max(0.5f * titleHeight, close_->getContentSize().height);
+    list_->setContentSize(Size(panelSize.width, panelSize.height - kListBottom - cover - kListGap));
     list_->setAnchorPoint(Vec2(0, 0));
     list_->setPosition(0, kListBottom);
     panel->addChild(list_, 1, kListTag);
@@ -103,10 +109,13 @@ bool GameSelectLevel::init() {
     }
 
     if (Label* hint = APLabel::create(1, "font/Marker Felt", GameBase::getCString("SelectDes"), 35, true)) {
-        float scale = hint->getScaleX() > 0 ? hint->getScaleX() : 1;
-        hint->setMaxLineWidth((size.width - kHintWrapMargin) / scale);
+        // Under the panel, as large as the room there allows: long languages need three lines.
+        const float below = panel->getPositionY() - panelSize.height / 2 - origin.y;
         hint->setAlignment(engine::TextHAlignment::Center);
-        hint->setPosition(APCCPointMake(0.5f, 0.06f));
+        fitLabel(hint, std::min(size.width, panelSize.width) - 2 * kHintWrapMargin, below - kHintGap,
+                 kHintMinSize);
+        hint->setAnchorPoint(Vec2(0.5f, 0.5f));
+        hint->setPosition(origin.x + size.width / 2, origin.y + below / 2);
         addChild(hint, 2);
     }
     return true;

@@ -1,5 +1,7 @@
 #include "screens/GameShare.h"
 
+#include <algorithm>
+
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
@@ -35,6 +37,10 @@ using engine::UserDefault;
 namespace {
 constexpr int kTableEntries = 101;
 constexpr const char* kFont = "font/Marker Felt";
+// The story's lines keep this far from the screen's sides.
+constexpr float kLineMargin = 24;
+// From the cheer's top to the middle of its first line.
+constexpr float kCheerFirstLine = 24;
 }  // namespace
 
 GameShare* GameShare::create() { return engine::createWithInit<GameShare>(); }
@@ -127,12 +133,15 @@ bool GameShare::_initialze() {
 
     const int newScore = store->getIntegerForKey(keys::kNewScore, 0);
     const int best = record->getBestScore();
-    slideIn(GameBase::getFormatted("zheshi", {store->getIntegerForKey(keys::kTotalPlayNum, 0)}), 30,
-            {-0.5f * W, 0.72f * H}, {0.5f * W, 0.72f * H}, 1.5f, 0.5f)
-        ->setScale(0.7f);
-    slideIn(GameBase::getFormatted("benci", {newScore}), 30, {1.5f * W, 0.65f * H}, {0.5f * W, 0.65f * H}, 2.0f,
-            0.5f)
-        ->setScale(0.7f);
+    // The bitmap fonts are drawn large and read well at 0.7; system-font languages would shrink to a
+    // barely readable 21 px, so they keep the requested size.
+    auto smallLine = [](engine::Label* line) {
+        if (line->getKind() == engine::Label::Kind::BMFont) line->setScale(line->getScaleX() * 0.7f);
+    };
+    smallLine(slideIn(GameBase::getFormatted("zheshi", {store->getIntegerForKey(keys::kTotalPlayNum, 0)}), 30,
+                      {-0.5f * W, 0.72f * H}, {0.5f * W, 0.72f * H}, 1.5f, 0.5f));
+    smallLine(slideIn(GameBase::getFormatted("benci", {newScore}), 30, {1.5f * W, 0.65f * H},
+                      {0.5f * W, 0.65f * H}, 2.0f, 0.5f));
 
     engine::MenuItem* button = GameBase::createButton(
         "menu/buttype1.png", "menu/buttype1_.png", "menu/buttype1_.png",
@@ -144,7 +153,7 @@ bool GameShare::_initialze() {
     if (store->getBoolForKey(keys::kIsHighScore, false)) {
         APSound::getInstance()->playEffect("music/gameover.mp3");
         engine::Sprite* high =
-            engine::Sprite::create(screens::pictureName("over/highscore%s.png", GameBase::getPicName()));
+            screens::wordPicture("over/highscore%s.png", "BestScore", 48, 0.5f, 0.5f, 0.7f, 0.4f);
         if (!high) return false;
         high->setScale(5);
         high->setVisible(false);
@@ -157,9 +166,9 @@ bool GameShare::_initialze() {
 
         float percent = static_cast<float>(store->getDoubleForKey(keys::kRankPercent, 0.0) * 100);
         engine::Label* rank = APLabel::create(1, kFont, GameBase::getFormatted("jibai", {percent}), 30, true);
-        rank->setMaxLineWidth(W);
         rank->setAlignment(engine::TextHAlignment::Center);
-        rank->setScale(0.7f);
+        smallLine(rank);
+        fitLabel(rank, W - 2 * kLineMargin, 0, 20);
         rank->setVisible(false);
         rank->setOpacity(0);
         rank->setPosition(0.5f * W, 0.45f * H);
@@ -172,14 +181,22 @@ bool GameShare::_initialze() {
             engine::Sequence::create(engine::DelayTime::create(5.5f), engine::ScaleTo::create(0.3f, 1.0f)));
     } else {
         APSound::getInstance()->playEffect("music/gameover2.mp3");
-        slideIn(GameBase::getFormatted("juzui", {best}), 35, {-0.5f * W, 0.58f * H}, {0.5f * W, 0.58f * H}, 2.5f,
-                0.5f);
-        slideIn(GameBase::getFormatted("haicha", {best - newScore}), 35, {1.5f * W, 0.51f * H},
-                {0.5f * W, 0.51f * H}, 3.0f, 0.5f);
+        // One line each, smaller where the language runs long.
+        auto oneLine = [&](engine::Label* line) {
+            fitLabel(line, W - 2 * kLineMargin, line->getContentSize().height * line->getScaleY() * 1.2f, 24);
+        };
+        oneLine(slideIn(GameBase::getFormatted("juzui", {best}), 35, {-0.5f * W, 0.58f * H},
+                        {0.5f * W, 0.58f * H}, 2.5f, 0.5f));
+        oneLine(slideIn(GameBase::getFormatted("haicha", {best - newScore}), 35, {1.5f * W, 0.51f * H},
+                        {0.5f * W, 0.51f * H}, 3.0f, 0.5f));
         engine::Label* cheer = slideIn(GameBase::getCString("dapo"), 35, {0.5f * W, -0.1f * H},
                                        {0.5f * W, 0.45f * H}, 3.5f, 1.5f);
-        cheer->setMaxLineWidth(W);
         cheer->setAlignment(engine::TextHAlignment::Center);
+        fitLabel(cheer, W - 2 * kLineMargin, 0, 35);
+        // Its first line sits where a one-line cheer would; further lines run downwards, clear of
+        // the line above.
+        const float height = cheer->getContentSize().height * cheer->getScaleY();
+        if (height > 0) cheer->setAnchorPoint({0.5f, 1 - std::min(1.0f, kCheerFirstLine / height)});
 
         button->setVisible(false);
         button->runAction(engine::Sequence::create(engine::DelayTime::create(5.0f), engine::Show::create()));

@@ -5,6 +5,7 @@
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/actions/Move.h"
@@ -65,6 +66,10 @@ bool firstPurchaseOpen(int number) {
     return tools::IsNotAppReview() &&
            !UserDefault::getInstance()->getBoolForKey(storeBuyKey(number).c_str(), false);
 }
+
+// The share of the gift plate its two lines may each cover.
+constexpr float kPlateTextWidth = 0.9f;
+constexpr float kPlateLineHeight = 0.3f;
 
 Label* rowText(const std::string& text, float size) {
     return Label::createWithSystemFont(text, kRowFont, size);
@@ -150,10 +155,14 @@ bool GameShopBoy::init() {
         if (auto* gift = engine::MenuItemImage::create(picture, picture,
                                                        [this](engine::Ref* sender) { _chaozhi(sender); })) {
             gift->setPosition(centre.x, centre.y + 316.8f);
-            place(gift, APLabel::create(1, kRowFont, GameBase::getCString("chaozhi1"), 35, true), 0.5f,
-                  0.65f);
-            place(gift, APLabel::create(1, kRowFont, GameBase::getCString("chaozhi2"), 25, true), 0.5f,
-                  0.35f);
+            // Each line keeps to its own half of the plate, whatever the language's line height.
+            const Size plate = gift->getContentSize();
+            Label* title = APLabel::create(1, kRowFont, GameBase::getCString("chaozhi1"), 35, true);
+            Label* subtitle = APLabel::create(1, kRowFont, GameBase::getCString("chaozhi2"), 25, true);
+            fitLabel(title, plate.width * kPlateTextWidth, plate.height * kPlateLineHeight, 20);
+            fitLabel(subtitle, plate.width * kPlateTextWidth, plate.height * kPlateLineHeight, 16);
+            place(gift, title, 0.5f, 0.65f);
+            place(gift, subtitle, 0.5f, 0.35f);
             menu_->addChild(gift, 0, kGiftEntryTag);
         }
     }

@@ -1,11 +1,43 @@
 #include "screens/ScreenText.h"
 
+#include "APLib/APLabel.h"
+#include "APLib/GameBase.h"
+#include "APLib/Layout.h"
+#include "engine/label/Label.h"
+#include "engine/platform/Language.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/storage/FileUtils.h"
+
 namespace screens {
 
 std::string pictureName(const char* pattern, const std::string& suffix) {
     std::string name = pattern;
     if (size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, suffix);
     return name;
+}
+
+bool hasWordPictures() { return GameBase::hasWordPictures(); }
+
+engine::Sprite* wordPicture(const char* pattern, const std::string& key, float textSize, float x, float y,
+                            float width, float height) {
+    if (hasWordPictures()) {
+        const bool english = engine::Language::current() == engine::LanguageType::English;
+        return engine::Sprite::create(pictureName(pattern, english ? "-en" : "-cn"));
+    }
+    const std::string neutral = pictureName(pattern, "");
+    if (!engine::FileUtils::getInstance()->isFileExist(neutral))
+        return engine::Sprite::create(pictureName(pattern, "-en"));
+    engine::Sprite* plate = engine::Sprite::create(neutral);
+    if (!plate) return nullptr;
+    if (engine::Label* words =
+            APLabel::create(1, "font/Marker Felt", GameBase::getCString(key), textSize, true)) {
+        const engine::Size size = plate->getContentSize();
+        words->setAlignment(engine::TextHAlignment::Center);
+        fitLabel(words, size.width * width, size.height * height, textSize * 0.5f);
+        words->setPosition(size.width * x, size.height * y);
+        plate->addChild(words, 1);
+    }
+    return plate;
 }
 
 }  // namespace screens

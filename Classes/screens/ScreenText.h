@@ -1,11 +1,28 @@
 #pragma once
-// Names of the pictures that come in language versions.
+// Names of the pictures that come in language versions, and pictures with words for the languages
+// that have no version of their own.
 
 #include <string>
+
+namespace engine {
+class Sprite;
+}
 
 namespace screens {
 
 // A picture name with its language version: the "%s" of `pattern` replaced by `suffix` ("-cn", ...).
 std::string pictureName(const char* pattern, const std::string& suffix);
+
+// Whether the player's language has its own versions of the pictures with words: English ("-en")
+// and simplified Chinese ("-cn"). Traditional Chinese reads the simplified pictures as a mix of
+// scripts, so it draws its words like every other language.
+bool hasWordPictures();
+
+// `pattern`'s "%s" replaced by "-en" or "-cn" where the language has its version; otherwise the
+// neutral picture (no suffix) with the text of `key` drawn over it at (`x`, `y`) of its size,
+// shrunk to `width` and `height` of it. Falls back to the "-en" picture when there is no neutral
+// one. Null when no picture loads.
+engine::Sprite* wordPicture(const char* pattern, const std::string& key, float textSize, float x = 0.5f,
+                            float y = 0.5f, float width = 0.8f, float height = 0.6f);
 
 }  // namespace screens

@@ -10,6 +10,7 @@
 
 #include "AppDelegate.h"
 #include "ApplicationFactory.h"
+#include "HostAlert.h"
 #include "QuitConfirm.h"
 #include "desktop/DesktopHost.h"
 #include "engine/platform/Application.h"
@@ -18,14 +19,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/ui/MessageBox.h"
 #include "online/OnlineSettings.h"
 #include "platform/HostChannel.h"
 
 namespace {
 
-// Host alerts (the touch-mode switch of the pause dialog, the rating reward) appear as in-game
-// message boxes, and the exit dialog as a quit confirmation; both are checked once a frame.
+// Host alerts (the touch-mode switch of the pause dialog, the rating reward) appear as the game's own
+// message box, and the exit dialog as a quit confirmation; both are checked once a frame.
 class DesktopGame : public AppDelegate {
   public:
     DesktopGame() {
@@ -47,7 +47,7 @@ class DesktopGame : public AppDelegate {
         alertPump_ = engine::Node::create();
         engine::Director::getInstance()->getScheduler()->schedule(
             [this](float) {
-                for (const std::string& text : host_->takeAlerts()) engine::MessageBox::show(text, "");
+                for (const std::string& text : host_->takeAlerts()) desktop::showHostAlert(text);
                 if (host_->quitConfirmationPending() && !confirmShown_) showQuitConfirm();
             },
             alertPump_.get(), 0, engine::Scheduler::kRepeatForever, 0, false, "desktop.alerts");

@@ -1,30 +1,30 @@
 #include "QuitConfirm.h"
 
-#include <algorithm>
 #include <string>
 
+#include "APLib/APLabel.h"
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
+#include "screens/DialogButton.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kPadding = 28;
-const Size kButtonSize(200, 70);
-
-Button* makeButton(const std::string& title, Color4B normal, Color4B pressed) {
-    Button* button = Button::create();
-    button->setNormalImage(LayerColor::create(normal, kButtonSize.width, kButtonSize.height));
-    button->setPressedImage(LayerColor::create(pressed, kButtonSize.width, kButtonSize.height));
-    button->setTitleFontSize(30);
-    button->setTitleText(title);
-    return button;
-}
+// The fail dialog's frame and buttons: the same family of dialog.
+constexpr const char* kFrame = "menu/jckuang.png";
+constexpr const char* kQuitPicture = "menu/buttype1.png";
+constexpr const char* kQuitPressed = "menu/buttype1_.png";
+constexpr const char* kStayPicture = "over/btntype3.png";
+constexpr float kTextMargin = 48;
+constexpr float kCaptionSize = 40;
 
 std::string textOr(const char* key, const char* fallback) {
     std::string text = GameBase::getCString(key);
@@ -47,42 +47,58 @@ bool QuitConfirm::initWithAnswer(std::function<void(bool)> onAnswer) {
     Director* director = Director::getInstance();
     Size visible = director->getVisibleSize();
     Vec2 origin = director->getVisibleOrigin();
-    if (!LayerColor::initWithColor(Color4B(0, 0, 0, 120), director->getWinSize().width,
+    if (!LayerColor::initWithColor(Color4B(0, 0, 0, 100), director->getWinSize().width,
                                    director->getWinSize().height)) {
         return false;
     }
     onAnswer_ = std::move(onAnswer);
 
-    float panelW = std::min(560.0f, visible.width - 40);
-    Label* question = Label::createWithSystemFont("Quit Tilefall?", "Arial", 36);
-    if (!question) return false;
-    float panelH = kPadding * 3 + question->getContentSize().height + kButtonSize.height;
-    auto* panel = LayerColor::create(Color4B(48, 44, 92, 240), panelW, panelH);
-    panel->setPosition(origin.x + (visible.width - panelW) / 2, origin.y + (visible.height - panelH) / 2);
-    addChild(panel, 1);
+    Sprite* frame = Sprite::create(kFrame);
+    if (!frame) return false;
+    frame->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    addChild(frame, 1);
+    const Size panel = frame->getContentSize();
 
-    question->setAnchorPoint(Vec2(0.5f, 1));
-    question->setPosition(panelW / 2, panelH - kPadding);
-    panel->addChild(question);
+    if (Label* question =
+            APLabel::create(1, "font/Marker Felt", textOr("quitgame", "Quit Tilefall?"), 40, true)) {
+        question->setAlignment(TextHAlignment::Center);
+        fitLabel(question, panel.width - 2 * kTextMargin, panel.height * 0.4f, 24);
+        question->setPosition(panel.width / 2, panel.height * 0.68f);
+        frame->addChild(question);
+    }
 
-    quit_ = makeButton(textOr("yes", "Yes"), Color4B(220, 90, 90, 255), Color4B(170, 60, 60, 255));
-    stay_ = makeButton(textOr("no", "No"), Color4B(90, 150, 240, 255), Color4B(60, 110, 200, 255));
-    float y = kPadding + kButtonSize.height / 2;
-    quit_->setPosition(panelW / 4, y);
-    stay_->setPosition(panelW * 3 / 4, y);
-    quit_->addClickEventListener([this](Ref*) { answer(true); });
-    stay_->addClickEventListener([this](Ref*) { answer(false); });
-    panel->addChild(quit_);
-    panel->addChild(stay_);
+    quit_ = DialogButton::create(kQuitPicture, kQuitPressed, textOr("yes", "Yes"), kCaptionSize,
+                                 [this](Ref*) { answer(true); });
+    stay_ = DialogButton::create(kStayPicture, kStayPicture, textOr("no", "No"), kCaptionSize,
+                                 [this](Ref*) { answer(false); });
+    if (!quit_ || !stay_) return false;
+    for (Button* button : {quit_, stay_}) {
+        // Both fit side by side inside the frame.
+        const float room = panel.width / 2 - kTextMargin / 2;
+        if (button->getContentSize().width > room) button->setScale(room / button->getContentSize().width);
+    }
+    quit_->setPosition(Vec2(panel.width / 4 + kTextMargin / 4, panel.height * 0.28f));
+    stay_->setPosition(Vec2(panel.width * 3 / 4 - kTextMargin / 4, panel.height * 0.28f));
+    frame->addChild(quit_);
+    frame->addChild(stay_);
 
     auto* swallow = EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](Touch*, Event*) { return true; };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    // Drawn above every screen, it hears the back key first: back means "stay".
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        if (event) event->stopPropagation();
+        answer(false);
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
 void QuitConfirm::answer(bool quit) {
+    if (!getParent()) return;
     // Keep the callback alive past our own removal.
     auto onAnswer = std::move(onAnswer_);
     removeFromParentAndCleanup(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's stand-in for the phone's exit dialog: asks whether to leave the game, answering the
-// host with the player's choice. Swallows touches while it is shown.
+// host with the player's choice. Drawn like the game's own dialogs (their frame, font and buttons).
+// Swallows touches while it is shown; the back key answers "stay".
 
 #include <functional>
 
@@ -8,10 +9,11 @@
 
 namespace engine {
 class Button;
-}
+class EventListenerKeyboard;
+}  // namespace engine
 
 class QuitConfirm : public engine::LayerColor {
-public:
+  public:
     // onAnswer(true): quit; onAnswer(false): stay. The box removes itself before answering.
     static QuitConfirm* create(std::function<void(bool quit)> onAnswer);
     bool initWithAnswer(std::function<void(bool quit)> onAnswer);
@@ -19,7 +21,7 @@ public:
     engine::Button* getQuitButton() const { return quit_; }
     engine::Button* getStayButton() const { return stay_; }
 
-private:
+  private:
     void answer(bool quit);
 
     std::function<void(bool)> onAnswer_;

@@ -205,6 +205,7 @@ void Label::relayout() {
     texture_.reset();
     glyphs_.clear();
     numLines_ = 0;
+    textBounds_ = Rect();
     if (kind_ == Kind::BMFont)
         layoutBitmap();
     else
@@ -299,6 +300,17 @@ void Label::layoutTrueType() {
     const int boxW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width)) : textW;
     const int boxH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height)) : textH;
     setContentSize(Size(float(boxW), float(boxH)));
+    if (!lines.empty()) {
+        float left = float(boxW), right = 0;
+        for (int w : lineWidths) {
+            float x = alignOffset(hAlign_, float(boxW), float(w + 2 * outline));
+            left = std::min(left, x);
+            right = std::max(right, x + float(w + 2 * outline));
+        }
+        const float top = alignOffset(vAlign_, float(boxH), float(textH));
+        textBounds_ =
+            Rect(left, float(boxH) - top - float(textH), std::max(0.0f, right - left), float(textH));
+    }
 
     SDL_Surface* canvas = nullptr;
     if (boxW > 0 && boxH > 0 && boxW <= kMaxTextureSide && boxH <= kMaxTextureSide)
@@ -363,6 +375,16 @@ void Label::layoutBitmap() {
             pen += g->xAdvance;
         }
     }
+    if (glyphs_.empty()) return;
+    float left = glyphs_[0].local.getMinX(), right = glyphs_[0].local.getMaxX();
+    float bottom = glyphs_[0].local.getMinY(), upper = glyphs_[0].local.getMaxY();
+    for (const GlyphQuad& g : glyphs_) {
+        left = std::min(left, g.local.getMinX());
+        right = std::max(right, g.local.getMaxX());
+        bottom = std::min(bottom, g.local.getMinY());
+        upper = std::max(upper, g.local.getMaxY());
+    }
+    textBounds_ = Rect(left, bottom, right - left, upper - bottom);
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& m) {

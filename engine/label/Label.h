@@ -79,6 +79,9 @@ class Label : public Node {
     // The font file actually used (TrueType kinds).
     std::string getFontFile() const;
 
+    // The box the text itself takes inside the content rectangle (node space; empty for empty text):
+    // what a layout check compares, since dimensions may be wider than the lines.
+    const Rect& getTextBounds() const { return textBounds_; }
     // Lines drawn by the last layout (0 for empty text).
     int getStringNumLines() const { return numLines_; }
     void setBlendFunc(BlendFunc blend) {
@@ -118,6 +121,7 @@ class Label : public Node {
     int outlineSize_ = 0;
     BlendFunc blend_ = BlendFunc::Normal;
     int numLines_ = 0;
+    Rect textBounds_;
 
     RefPtr<Texture2D> texture_;
     std::shared_ptr<const BMFont> bmfont_;

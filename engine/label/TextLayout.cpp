@@ -69,15 +69,27 @@ bool noBreakBefore(char32_t c) {
     return kClosing.find(c) != std::u32string::npos;
 }
 
-bool canBreakBefore(const std::u32string& t, size_t i) {
-    if (i == 0) return false;
+bool isHangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+}
+
+// How good a wrap before t[i] is: a word boundary (after a space or a zero-width space, around CJK
+// ideographs and kana), only a Thai syllable start (Thai writes no spaces between words, so the
+// language file marks its word boundaries with zero-width spaces; a syllable start is the fallback
+// when a word is longer than the line), or none. Korean words are spaced and never split.
+enum class Break { None, Syllable, Word };
+
+Break breakBefore(const std::u32string& t, size_t i) {
+    if (i == 0) return Break::None;
     char32_t prev = t[i - 1], cur = t[i];
-    if (isSpace(cur) || isCombiningMark(cur) || noBreakBefore(cur)) return false;
-    if (isSpace(prev)) return true;
-    if (isCjk(cur) || isCjk(prev)) return true;
-    // Thai has no spaces between words; any syllable start will do for a wrap.
-    return isThai(cur) && isThai(prev) && cur != 0x0E30 && cur != 0x0E32 && cur != 0x0E33 && prev != 0x0E40 &&
-           prev != 0x0E41 && prev != 0x0E42 && prev != 0x0E43 && prev != 0x0E44;
+    if (isSpace(cur) || isCombiningMark(cur) || noBreakBefore(cur)) return Break::None;
+    if (isSpace(prev) || prev == 0x200B) return Break::Word;
+    if (isHangul(cur) && isHangul(prev)) return Break::None;
+    if (isCjk(cur) || isCjk(prev)) return Break::Word;
+    if (isThai(cur) && isThai(prev) && cur != 0x0E30 && cur != 0x0E32 && cur != 0x0E33 && prev != 0x0E40 &&
+        prev != 0x0E41 && prev != 0x0E42 && prev != 0x0E43 && prev != 0x0E44)
+        return Break::Syllable;
+    return Break::None;
 }
 
 }  // namespace
@@ -94,24 +106,28 @@ std::vector<TextLine> breakLines(const std::u32string& t, const std::vector<floa
         while (e > b && isSpace(t[e - 1])) --e;
         lines.push_back({b, e, widthOf(b, e)});
     };
-    size_t start = 0, lastBreak = 0;
+    size_t start = 0, lastBreak = 0, lastSyllable = 0;
     float width = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         char32_t c = t[i];
         if (c == '\n') {
             push(start, i);
             start = i + 1;
-            lastBreak = start;
+            lastBreak = lastSyllable = start;
             width = 0;
             continue;
         }
-        if (canBreakBefore(t, i) && i > start) lastBreak = i;
+        if (i > start) {
+            Break b = breakBefore(t, i);
+            if (b == Break::Word) lastBreak = i;
+            if (b != Break::None) lastSyllable = i;
+        }
         if (maxWidth > 0 && width + adv[i] > maxWidth && i > start && !isSpace(c) && !isCombiningMark(c)) {
-            size_t cut = lastBreak > start ? lastBreak : i;
+            size_t cut = lastBreak > start ? lastBreak : lastSyllable > start ? lastSyllable : i;
             push(start, cut);
             start = cut;
             while (start < i && isSpace(t[start])) ++start;
-            lastBreak = start;
+            lastBreak = lastSyllable = start;
             width = widthOf(start, i);
         }
         width += adv[i];

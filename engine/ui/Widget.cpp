@@ -100,6 +100,13 @@ void Widget::emit(TouchEventType type) {
     }
 }
 
+void Widget::performClick() {
+    if (!clickCallback_ || !enabled_) return;
+    RefPtr<Widget> keep(this);
+    std::shared_ptr<ClickCallback> callback = clickCallback_;
+    (*callback)(this);
+}
+
 bool Widget::onTouchBegan(Touch* touch) {
     // One finger at a time: a second one on a held widget goes to whatever lies beneath.
     if (activeTouch_ >= 0) return false;

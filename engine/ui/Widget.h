@@ -46,6 +46,10 @@ class Widget : public Node {
         clickCallback_ = callback ? std::make_shared<ClickCallback>(std::move(callback)) : nullptr;
     }
 
+    // Runs the click listener as a finished tap would, if the widget is enabled: how a key (the back
+    // key) presses a button.
+    void performClick();
+
     // Whether the world point lies inside the content rectangle (and inside every enclosing scroll view).
     virtual bool hitTest(const Vec2& worldPoint) const;
     // The nearest enclosing scroll view, or null.

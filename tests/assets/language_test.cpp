@@ -183,6 +183,8 @@ TEST(LanguageFiles, HoldEveryKeyTheScreensAskFor) {
                                     "xuanze",         "xuanzhong",
                                     "xuanzhong2",     "yes",
                                     "zheshi"};
+    // The desktop's quit prompt, which stands in for the phone's exit dialog.
+    wanted.insert("quitgame");
     for (int day = 1; day <= 7; ++day) wanted.insert(std::to_string(day) + "day");
     for (int n = 1; n <= 3; ++n) {
         for (const char* family : {"shopbut", "shouchong", "shopprice"})

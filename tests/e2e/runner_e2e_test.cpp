@@ -180,8 +180,10 @@ namespace {
 
 // The phone's exit dialog is a quit confirmation on the desktop: staying re-arms the menu's back key.
 TEST_F(RunnerE2E, BackOnTheMenuAsksBeforeQuittingAndStayingKeepsTheGame) {
+    // The first back closes the daily reward a fresh player finds over the menu; the second asks.
     writeFile("exit.txt",
               "at 1 key back\n"
+              "at 1.2 key back\n"
               "at 1.5 screenshot shots/confirm.png\n"
               "at 2 tap 460 533\n"
               "at 2.5 screenshot shots/stayed.png\n");

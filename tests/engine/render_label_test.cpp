@@ -68,7 +68,7 @@ std::vector<std::string> lineTexts(const std::u32string& text, float maxWidth) {
 
 }  // namespace
 
-TEST(TextLayout, BreaksAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
+TEST(TextLayout, BreaksAtWordBoundariesOfEveryScriptAndInsideOverlongWords) {
     using Lines = std::vector<std::string>;
     struct Case {
         std::u32string text;
@@ -80,6 +80,12 @@ TEST(TextLayout, BreaksAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
         {U"你好，世界", 2, {"你", "好，", "世界"}},  // closing punctuation stays with its character
         {U"ok 一二三", 4, {"ok 一", "二三"}},       {U"a\n\nb", 0, {"a", "", "b"}},
         {U"no wrap at all", 0, {"no wrap at all"}}, {U"", 5, {}},
+        // Korean breaks between its spaced words, never inside one.
+        {U"스테이지 번호만큼", 5, {"스테이지", "번호만큼"}},
+        // Thai breaks at the zero-width spaces between words before any syllable start...
+        {U"กกกก​ขขขข", 6, {"กกกก​", "ขขขข"}},
+        // ...and at a syllable start only when one word is longer than the line.
+        {U"กขคง", 2, {"กข", "คง"}},
     };
     for (const auto& c : cases) EXPECT_EQ(lineTexts(c.text, c.maxWidth), c.expected) << encodeUtf8(c.text);
 }

@@ -33,7 +33,8 @@ class AppDelegateTest : public ScreenTest {
 };
 
 // The design area is 640 wide on screens as tall as 2:3 or taller, else 960 tall with a margin that
-// centres the 640-point layout; the launch applies it to the director and ipadAdaptation.
+// centres the 640-point layout; a landscape frame letterboxes the 640x960 portrait game. The launch
+// applies it to the director and ipadAdaptation.
 TEST_F(AppDelegateTest, DesignResolutionFollowsTheFrame) {
     struct Case {
         engine::Size frame;
@@ -44,7 +45,9 @@ TEST_F(AppDelegateTest, DesignResolutionFollowsTheFrame) {
         {{1080, 1920}, {640, 1137.78f}, 0},
         {{1536, 2048}, {720, 960}, 40},
         {{640, 960}, {640, 960}, 0},
-        {{2048, 1536}, {1280, 960}, 320},
+        {{768, 800}, {921.6f, 960}, 140},
+        {{2048, 1536}, {640, 960}, 0},
+        {{1280, 720}, {640, 960}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);

@@ -84,6 +84,15 @@ TEST_F(ChessBoardTest, NewGameCountsItselfAndStartsAtStageOne) {
     EXPECT_TRUE(board->getButtonMenu()->isEnabled());
 }
 
+// Starting at a chosen stage is a new game as well: it is counted and drops an old new-best mark.
+TEST_F(ChessBoardTest, ChosenStageCountsAsAGamePlayed) {
+    store()->setIntegerForKey("totalplaynum", 0);
+    store()->setBoolForKey("ishighscore", true);
+    startPlay(5);
+    EXPECT_EQ(store()->getIntegerForKey("totalplaynum"), 1);
+    EXPECT_FALSE(store()->getBoolForKey("ishighscore", true));
+}
+
 // A stage chosen in the stage select starts with the best score it was ever reached with.
 TEST_F(ChessBoardTest, ChosenStageStartsWithItsBestScoreAndTarget) {
     struct Case {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/label/Label.h"
 #include "engine/platform/Language.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "game/support/PlaySceneTest.h"
+#include "platform/toolsAN.h"
 #include "play/EffectManager.h"
 
 using namespace engine;
@@ -100,12 +102,14 @@ TEST_F(EffectManagerTest, PraiseQueuesWithoutOverlap) {
     EXPECT_EQ(praisePictures(), std::vector<std::string>{"partid10-en.png"});
     EXPECT_EQ(AudioEngine::getInstance()->playedEffects().back(), "music/win.mp3");
     advance(2);
-    // The target mark stays in its corner, and the queue is free again.
+    // The target mark stays in its corner, readable and whole on screen, and the queue is free again.
     EXPECT_EQ(praisePictures(), std::vector<std::string>{"partid10-en.png"});
     EXPECT_FALSE(effects_->isPraiseShowing());
     const Size size = director()->getVisibleSize();
     Node* mark = effects_->getChildren().back();
-    EXPECT_NEAR(mark->getPosition().x, 0.88f * size.width, 0.5f);
+    EXPECT_FLOAT_EQ(mark->getScale(), 0.5f);
+    EXPECT_LE(mark->getPosition().x + mark->getContentSize().width * mark->getScale() / 2, size.width);
+    EXPECT_GT(mark->getPosition().x, 0.8f * size.width);
     EXPECT_NEAR(mark->getPosition().y, 0.82f * size.height, 0.5f);
 }
 
@@ -121,10 +125,19 @@ TEST_F(EffectManagerTest, PraiseShowsAgainAfterTheLayerWasClearedMidway) {
     EXPECT_EQ(praisePictures(), std::vector<std::string>{"partid1.png"});
 }
 
-TEST_F(EffectManagerTest, ChinesePicksTheChineseTargetPicture) {
-    Language::setCurrentCode("zh");
-    effects_->fontParticle(-1);
-    EXPECT_EQ(praisePictures(), std::vector<std::string>{"partid10-cn.png"});
+// The target picture carries words only where the language has them; others get the wordless mark.
+TEST_F(EffectManagerTest, TargetPictureFollowsTheLanguage) {
+    struct Case {
+        const char* code;
+        const char* picture;
+    } cases[] = {{"zh", "partid10-cn.png"}, {"zh-Hant-CN", "partid10.png"}, {"fr", "partid10.png"}};
+    for (const Case& c : cases) {
+        Language::setCurrentCode(c.code);
+        toolsAN::setPhoneLanguage(c.code);
+        effects_->cleanLayer();
+        effects_->fontParticle(-1);
+        EXPECT_EQ(praisePictures(), std::vector<std::string>{c.picture}) << c.code;
+    }
 }
 
 TEST_F(EffectManagerTest, BigScoreStaysInsideTheScreen) {
@@ -206,6 +219,15 @@ TEST_F(EffectManagerTest, BonusFigureShiftDependsOnTheLanguage) {
         ASSERT_NE(figure, nullptr) << c.code;
         EXPECT_FLOAT_EQ(figure->getPosition().x, base + c.shift) << c.code;
     }
+}
+
+// The stage-clear moment is five bursts at once that start no timed step and clear themselves.
+TEST_F(EffectManagerTest, StageClearBurstsInEveryColourAndStartsNoStep) {
+    effects_->stageClear();
+    EXPECT_EQ(effects_->getChildren().size(), 5u);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActionsInTarget(effects_), 0u);
+    advance(5);
+    EXPECT_TRUE(effects_->getChildren().empty());
 }
 
 TEST_F(EffectManagerTest, BurstsTakeTheTileTintAndAnUnknownColourIsLogged) {

@@ -79,6 +79,22 @@ TEST_F(GameMenuTest, BackKeyAsksTheHostForItsExitFrame) {
     EXPECT_TRUE(menu->isBackArmed());
 }
 
+// The world-rank line waits for a rank: a new player is not told they beat 0.0 % of players.
+TEST_F(GameMenuTest, WorldRankShowsOnceThereIsOne) {
+    for (double rank : {0.0, 0.025}) {
+        engine::UserDefault::getInstance()->setDoubleForKey(keys::kRankPercent, rank);
+        showMenu();
+        engine::Node* line = nullptr;
+        for (engine::Node* item : buttonMenu()->getChildren()) {
+            if (allLabelTexts(item).find("2.5") != std::string::npos ||
+                allLabelTexts(item).find("0.0") != std::string::npos)
+                line = item;
+        }
+        ASSERT_NE(line, nullptr) << rank;
+        EXPECT_EQ(line->isVisible(), rank > 0) << rank;
+    }
+}
+
 TEST_F(GameMenuTest, NewGameWithoutASavedGameStartsPlayAfterAFade) {
     showMenu();
     engine::MenuItem* start = itemWithText(buttonMenu(), "newgame");

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
 #include "engine/label/Label.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
 #include "game/support/PlaySceneTest.h"
+#include "platform/toolsAN.h"
 #include "play/BoardPropsBar.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
@@ -152,6 +157,40 @@ TEST_F(PropsBarTest, CoinLineAndPopUpFollowTheCoins) {
         }
     }
     EXPECT_TRUE(popUp);
+}
+
+Rect worldBox(const Node* node, const Rect& local) {
+    AffineTransform m = node->getNodeToWorldTransform();
+    Vec2 a = m.apply(local.origin), b = m.apply({local.getMaxX(), local.getMaxY()});
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// In every language, with a five-digit balance, the coin line stays on screen and clear of the
+// swatches and of the coin picture.
+TEST_F(PropsBarTest, CoinLineKeepsClearOfTheSwatchesAndTheCoin) {
+    for (const char* code : {"en", "zh", "zh-Hant-CN", "ja", "ko", "th", "fr", "es", "it", "vi", "hi"}) {
+        SCOPED_TRACE(code);
+        Language::setCurrentCode(code);
+        toolsAN::setPhoneLanguage(code);
+        setCoins(12345);
+        openPanel();
+        BoardPropsBar* panel = BoardPropsBar::getInstance();
+        Label* line = panel->getCoinLine();
+        ASSERT_NE(line->getString().find("12345"), std::string::npos) << line->getString();
+        Rect text = worldBox(line, line->getTextBounds());
+        EXPECT_GE(text.getMinX(), 0);
+        EXPECT_LE(text.getMaxX(), director()->getVisibleSize().width);
+        EXPECT_GE(line->getScaleY() * line->getTextBounds().size.height, 18) << "still readable";
+        for (int colour = 1; colour <= BoardPropsBar::kColours; ++colour) {
+            Sprite* s = panel->getSwatch(colour);
+            EXPECT_FALSE(text.intersectsRect(worldBox(s, Rect(Vec2(), s->getContentSize())))) << colour;
+        }
+        Node* coin = panel->getChildByTag(BoardPropsBar::kCoinImageTag);
+        ASSERT_NE(coin, nullptr);
+        EXPECT_FALSE(text.intersectsRect(worldBox(coin, Rect(Vec2(), coin->getContentSize()))));
+        BoardPropsBar::close();
+        advance(0.6);
+    }
 }
 
 TEST_F(PropsBarTest, ClosingWithoutAPanelOnlyLogs) {

@@ -38,6 +38,12 @@ def title_cn():
     return d.add(title(d, 600, 300, "缤纷方块", 118, FONT_CJK, sub="TILEFALL"))
 
 
+@picture("menu/pnm-tw.png")
+def title_tw():
+    d = Doc(600, 300)
+    return d.add(title(d, 600, 300, "繽紛方塊", 118, FONT_CJK, sub="TILEFALL"))
+
+
 def register_button(name, w, h, scheme, pressed=False):
     @picture(name)
     def _b():
@@ -185,10 +191,13 @@ def input_box():
 
 
 def register_title(name, cn, en):
-    for suffix, words, fam, size in (("-cn", cn, FONT_CJK, 46), ("-en", en, FONT_FUN, 40)):
+    # The neutral ribbon carries no words: other languages draw their own title over it.
+    for suffix, words, fam, size in (("-cn", cn, FONT_CJK, 46), ("-en", en, FONT_FUN, 40), ("", None, None, 0)):
         @picture(f"{name}{suffix}.png")
         def _t(words=words, fam=fam, size=size):
             d = Doc(440, 110)
+            if not words:
+                return d.add(ribbon(d, 6, 12, 428, 78, "red"))
             return d.add(ribbon(d, 6, 12, 428, 78, "red"),
                          text(220, 51 + size * 0.36, words, size, "#ffffff", fam, stroke="#6d0f1c", sw=7))
 
@@ -214,9 +223,13 @@ def select_input():
 SHUOMING = {
     "-cn": ("关卡选择说明", ["通过的关卡会出现在列表里。", "花一些金币就能从该关直接开始，",
                            "分数从你到达该关时的最好成绩算起。", "多闯几关，就能解锁更多关卡！"], FONT_CJK, 40, 25),
+    "-tw": ("關卡選擇說明", ["通過的關卡會出現在列表裡。", "花一些金幣就能從該關直接開始，",
+                           "分數從你到達該關時的最好成績算起。", "多闖幾關，就能解鎖更多關卡！"], FONT_CJK, 40, 25),
     "-en": ("About Stage Select", ["Every stage you reach shows up here.", "Spend a few coins to start right at it,",
                                   "with the best score you had there.", "Go further to unlock more stages!"],
             FONT_FUN, 36, 23),
+    # Without words: other languages write their explanation over it.
+    "": (None, [], None, 0, 0),
 }
 
 
@@ -227,8 +240,9 @@ def register_explanation(suffix):
     def _s():
         d = Doc(520, 420)
         out = panel(d, 6, 6, 508, 404, r=28, top="#40359a", bottom="#271f66")
-        out += text(260, 70, head, hs, "#ffe27a", fam, stroke="#2a1b69", sw=6)
-        out += path("M60 92 L460 92", stroke="#b4a6ff", sw=2, opacity=0.6)
+        if head:
+            out += text(260, 70, head, hs, "#ffe27a", fam, stroke="#2a1b69", sw=6)
+            out += path("M60 92 L460 92", stroke="#b4a6ff", sw=2, opacity=0.6)
         for i, line in enumerate(lines):
             out += text(260, 150 + i * 56, line, ls, "#ffffff", fam)
         for i, k in enumerate(range(1, 6)):

@@ -62,11 +62,25 @@ def emblem_title(d, w, h, scheme, words, fam, size, icon):
     return out
 
 
+def crescent(cx, cy, r, ix, iy, ir):
+    """The part of circle (cx, cy, r) outside circle (ix, iy, ir), as a path: a moon that shows the
+    ribbon and the sky through its dark side instead of a disc painted over them."""
+    dx, dy = ix - cx, iy - cy
+    dist = math.hypot(dx, dy)
+    a = (r * r - ir * ir + dist * dist) / (2 * dist)
+    h = math.sqrt(max(0.0, r * r - a * a))
+    mx, my = cx + a * dx / dist, cy + a * dy / dist
+    p1 = (mx + h * dy / dist, my - h * dx / dist)
+    p2 = (mx - h * dy / dist, my + h * dx / dist)
+    return (f"M{p1[0]:.2f} {p1[1]:.2f} A{r} {r} 0 1 0 {p2[0]:.2f} {p2[1]:.2f} "
+            f"A{ir} {ir} 0 0 1 {p1[0]:.2f} {p1[1]:.2f} Z")
+
+
 @picture("over/over.png")
 def result_title():
     d = Doc(440, 170)
-    moon = (circle(220, 82, 44, d.radial([(0, "#fffbe6"), (1, "#f0dc9a")]), stroke="#b5780a", sw=3)
-            + circle(238, 70, 38, "#6b47db"))
+    moon = path(crescent(220, 82, 44, 238, 70, 38), fill=d.radial([(0, "#fffbe6"), (1, "#f0dc9a")]),
+                stroke="#b5780a", sw=3)
     stars = "".join(g(path(star_points(x, 84, 18, 8), fill="#ffe14d", stroke="#a86400", sw=2.5))
                     for x in (130, 310))
     out = ribbon(d, 8, 46, 424, 84, "violet") + g(moon, filt=d.shadow(3, 3, 0.5)) + stars
@@ -90,9 +104,9 @@ for _suffix, _words in HIGHSCORE.items():
     @picture(f"over/highscore{_suffix}.png")
     def _hs(words=_words, fam=LANG[_suffix]):
         d = Doc(420, 170)
-        out = emblem_title(d, 420, 170, "gold", words, fam, 54 if fam == FONT_CJK else 48, crown(d, 210, 88, 1.0))
-        if words:
-            out += g(crown(d, 0, 0, 0.5), transform="translate(210,28)")
+        # The neutral plate is left blank under its small crown: other languages write their words on it.
+        out = emblem_title(d, 420, 170, "gold", words, fam, 54 if fam == FONT_CJK else 48, "")
+        out += g(crown(d, 0, 0, 0.5), transform="translate(210,28)")
         out += sparkle(30, 40, 11) + sparkle(392, 130, 9)
         return d.add(out)
 
@@ -117,7 +131,7 @@ def result_panel():
     return d.add(panel(d, 10, 10, 540, 636, r=36, top="#43379e", bottom="#221a5c", rim="#ffd26a"))
 
 
-GLODFNT = {"-cn": ("金币大礼包", FONT_CJK, 52), "-en": ("Coin Bundle", FONT_FUN, 46)}
+GLODFNT = {"-cn": ("金币大礼包", FONT_CJK, 52), "-tw": ("金幣大禮包", FONT_CJK, 52), "-en": ("Coin Bundle", FONT_FUN, 46)}
 
 for _suffix, (_words, _fam, _size) in GLODFNT.items():
     @picture(f"over/glodfnt{_suffix}.png")

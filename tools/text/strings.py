@@ -338,6 +338,10 @@ TEXTS = {
     "no": row("No", "否", "否", "No", "Non", "Tidak", "No", "いいえ", "아니요", "ไม่", "Không"),
     "cancel": row("Cancel", "取消", "取消", "Cancelar", "Annuler", "Batal", "Annulla", "キャンセル", "취소",
                   "ยกเลิก", "Hủy"),
+    # The desktop's exit dialog
+    "quitgame": row("Quit Tilefall?", "要退出游戏吗？", "要退出遊戲嗎？", "¿Salir del juego?", "Quitter le jeu ?",
+                    "Keluar dari permainan?", "Uscire dal gioco?", "ゲームを終了しますか？", "게임을 나갈까요?",
+                    "ออกจากเกมไหม?", "Thoát trò chơi?"),
     "buzu": row("Not enough coins", "金币不足", "金幣不足", "Monedas insuficientes", "Pas assez de pièces",
                 "Koin tidak cukup", "Monete insufficienti", "コインが足りません", "코인이 부족해요", "เหรียญไม่พอ",
                 "Không đủ xu"),
