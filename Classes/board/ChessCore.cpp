@@ -29,7 +29,6 @@ using namespace engine;
 
 namespace {
 
-ChessCore* s_instance = nullptr;
 
 constexpr const char* kPraisePictures[] = {"play/partid1.png", "play/partid2.png", "play/partid3.png",
                                            "play/partid10.png"};
@@ -88,15 +87,13 @@ std::string localized(const char* key, std::initializer_list<FormatArg> args) {
 
 ChessCore* ChessCore::create() { return createWithInit<ChessCore>(); }
 
-ChessCore* ChessCore::getInstance() { return s_instance; }
+ChessCore* ChessCore::getInstance() { return current(); }
 
-ChessCore::~ChessCore() {
-    if (s_instance == this) s_instance = nullptr;
-}
+ChessCore::~ChessCore() = default;
 
 bool ChessCore::init() {
     if (!Node::init()) return false;
-    s_instance = this;
+    becomeCurrent();
 
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(kTileAtlas, kTileTexture);
     tileBatch_ = SpriteBatchNode::create(kTileTexture, kTileBatchCapacity);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "APLib/LiveInstance.h"
 #include "board/BoardSave.h"
 #include "board/ChessNode.h"
 #include "board/CoreData.h"
@@ -25,7 +26,7 @@ class Label;
 class SpriteBatchNode;
 }  // namespace engine
 
-class ChessCore : public engine::Node, public CoreDataHost {
+class ChessCore : public engine::Node, public CoreDataHost, public LiveInstance<ChessCore> {
   public:
     // Stage state.
     static constexpr int kNoStage = 0;

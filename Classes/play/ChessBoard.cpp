@@ -38,7 +38,6 @@ using namespace engine;
 
 namespace {
 
-ChessBoard* s_instance = nullptr;
 // Shared by the process, like the web views' own loading state.
 int s_bannerLoadCount = 0;
 int s_interstLoadCount = 0;
@@ -68,11 +67,11 @@ Scene* ChessBoard::createScene(int mode) {
 
 ChessBoard* ChessBoard::create() { return createWithInit<ChessBoard>(); }
 
-ChessBoard* ChessBoard::getInstance() { return s_instance; }
+ChessBoard* ChessBoard::getInstance() { return current(); }
 
 bool ChessBoard::init() {
     if (!Layer::init()) return false;
-    s_instance = this;
+    becomeCurrent();
     const Size size = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
 
@@ -107,8 +106,8 @@ bool ChessBoard::init() {
 }
 
 ChessBoard::~ChessBoard() {
-    if (s_instance == this) {
-        s_instance = nullptr;
+    if (isCurrent()) {
+        releaseCurrent();
         DataController* data = DataController::getInstance();
         data->setCoinDisplay(DataController::CoinDisplay::PlayScene, nullptr);
         data->setGameSaver(nullptr);

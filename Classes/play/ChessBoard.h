@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "APLib/LiveInstance.h"
 #include "board/GridPoint.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
@@ -29,7 +30,7 @@ class ChessCore;
 class EffectManager;
 class BoardTopBar;
 
-class ChessBoard : public engine::Layer {
+class ChessBoard : public engine::Layer, public LiveInstance<ChessBoard> {
   public:
     // Start modes of startGame; any n >= kStartAtStage starts at stage n.
     static constexpr int kContinue = 0;

@@ -8,9 +8,10 @@
 #include <deque>
 #include <functional>
 
+#include "APLib/LiveInstance.h"
 #include "engine/scene/Layer.h"
 
-class EffectManager : public engine::Layer {
+class EffectManager : public engine::Layer, public LiveInstance<EffectManager> {
   public:
     // Tags of the end-of-stage texts on this layer.
     static constexpr int kRemainTag = 12;

@@ -22,18 +22,15 @@ namespace {
 void click() { APSound::getInstance()->playEffect("music/clik.mp3"); }
 }  // namespace
 
-GameFail* GameFail::instance_ = nullptr;
 
 GameFail* GameFail::create() { return engine::createWithInit<GameFail>(); }
 
-GameFail* GameFail::getInstance() { return instance_; }
+GameFail* GameFail::getInstance() { return current(); }
 
-GameFail::~GameFail() {
-    if (instance_ == this) instance_ = nullptr;
-}
+GameFail::~GameFail() = default;
 
 bool GameFail::init() {
-    instance_ = this;
+    becomeCurrent();
     if (!initDialog()) return false;
     engine::Size win = engine::Director::getInstance()->getWinSize();
 

@@ -76,7 +76,6 @@ constexpr double kDay = 86400;
 
 }  // namespace
 
-GameMenu* GameMenu::instance_ = nullptr;
 
 engine::Scene* GameMenu::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -86,18 +85,18 @@ engine::Scene* GameMenu::scene() {
 
 GameMenu* GameMenu::create() { return engine::createWithInit<GameMenu>(); }
 
-GameMenu* GameMenu::getInstance() { return instance_; }
+GameMenu* GameMenu::getInstance() { return current(); }
 
 GameMenu::~GameMenu() {
-    if (instance_ != this) return;
-    instance_ = nullptr;
+    if (!isCurrent()) return;
+    releaseCurrent();
     DataController::getInstance()->setCoinDisplay(DataController::CoinDisplay::MainMenu, nullptr);
     HostLinks::get().armBackKey = nullptr;
 }
 
 bool GameMenu::init() {
     if (!engine::Layer::init()) return false;
-    instance_ = this;
+    becomeCurrent();
     UserDefault::getInstance()->setIntegerForKey(keys::kNewScore, 0);
 
     toolsAN::setAdTriangle(false, 1.0f);
