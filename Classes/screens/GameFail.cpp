@@ -16,6 +16,7 @@
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
+#include "screens/GameRecharge.h"
 #include "screens/ScreenHooks.h"
 
 namespace {
@@ -82,8 +83,8 @@ bool GameFail::init() {
                                                        [this](engine::Ref*) {
                                                            click();
                                                            tools::UmengUpdateNum("button", "失败礼包按钮");
-                                                           if (auto& open = ScreenHooks::get().openGiftPack)
-                                                               open(this, kGiftPackZ, kGiftPackDialogTag);
+                                                           if (GameRecharge* gift = GameRecharge::create())
+                                                               addChild(gift, kGiftPackZ, kGiftPackDialogTag);
                                                        })) {
             gift->setPosition(APCCPointMake(0.08f, 0.76f));
             engine::Label* caption =

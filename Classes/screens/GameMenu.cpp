@@ -37,6 +37,8 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "screens/GameMenuN.h"
+#include "screens/GameExchange.h"
+#include "screens/GameRecharge.h"
 #include "screens/ScreenHooks.h"
 #include "screens/ScreenText.h"
 
@@ -252,8 +254,8 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
         if (auto* gift = bottomEntry(screens::pictureName("menu/shouchong_%s.png", suffix),
                                      APCCPointMake(0.1f, 0.11f), [this](engine::Ref*) {
                                          click();
-                                         if (auto& open = ScreenHooks::get().openGiftPack)
-                                             open(this, kGiftPackZ, kGiftPackDialogTag);
+                                         if (GameRecharge* gift = GameRecharge::create())
+                                             addChild(gift, kGiftPackZ, kGiftPackDialogTag);
                                          tools::UmengUpdateNum("button", "首页礼包按钮");
                                      })) {
             gift->setTag(kGiftPackEntryTag);
@@ -278,7 +280,7 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
     if (tools::IsNotAppReview()) {
         const std::string picture = screens::pictureName("menu/btn_exchange%s.png", suffix);
         if (auto* exchange = engine::MenuItemImage::create(picture, picture, [this](engine::Ref*) {
-                if (auto& open = ScreenHooks::get().openExchange) open(this, kExchangeZ);
+                if (GameExchange* dialog = GameExchange::create()) addChild(dialog, kExchangeZ);
             })) {
             exchange->setAnchorPoint({0.5f, 0});
             exchange->setPosition(APCCPointMake(0.48f, 0.11f));

@@ -11,7 +11,7 @@
 #include "engine/ui/MenuItemLabel.h"
 #include "game/support/GameTest.h"
 #include "game/support/ScreenTest.h"
-#include "screens/DialogHooks.h"
+#include "GameHooks.h"
 #include "screens/GameLogic.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
@@ -108,7 +108,7 @@ class DailyFromMenuTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
+        hooks::installMenuDialogs();
         GameLogo::initData();
     }
     void TearDown() override {

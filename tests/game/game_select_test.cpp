@@ -12,7 +12,7 @@
 #include "engine/ui/MessageBox.h"
 #include "game/support/ScreenTest.h"
 #include "play/ChessBoard.h"
-#include "screens/DialogHooks.h"
+#include "GameHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
 #include "screens/GameSelectDes.h"
@@ -26,7 +26,7 @@ class GameSelectTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
+        hooks::installMenuDialogs();
         GameLogo::initData();
         // Claimed today, so the menu opens no daily reward over the stage-select button.
         UserDefault::getInstance()->setDoubleForKey(keys::kDateTime, static_cast<double>(Clock::now()));

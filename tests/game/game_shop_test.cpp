@@ -19,7 +19,7 @@
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/PlayHooks.h"
-#include "screens/DialogHooks.h"
+#include "GameHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/GameRecharge.h"
 #include "screens/GameShopBoy.h"
@@ -44,7 +44,7 @@ class GameShopTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
+        hooks::installMenuDialogs();
         GameLogo::initData();
         host_ = std::make_shared<PurchaseHost>();
         HostChannel::install(host_);
