@@ -18,6 +18,7 @@
 #include "board/CoreDataHost.h"
 #include "board/CoreImage.h"
 #include "board/GridPoint.h"
+#include "board/TurnHost.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -53,6 +54,12 @@ class ChessCore : public engine::Node, public CoreDataHost, public LiveInstance<
     void playEffect(const std::string& path) override;
     int getCurrentStage() override;
     void createTutorialController(int stage) override;
+
+    // The play scene and its effects layer, handed over when the scene is built; either may be
+    // null (the driver then skips what they do). The scene clears them before it goes.
+    void attach(TurnHost* host, TurnEffects* effects);
+    TurnHost* host() const { return host_; }
+    TurnEffects* effects() const { return effects_; }
 
     void toLock();
     void unLock();
@@ -107,6 +114,8 @@ class ChessCore : public engine::Node, public CoreDataHost, public LiveInstance<
     std::vector<engine::RefPtr<ChessNode>> cells_;
     engine::RefPtr<ChessNode> outside_;
     engine::SpriteBatchNode* tileBatch_ = nullptr;
+    TurnHost* host_ = nullptr;
+    TurnEffects* effects_ = nullptr;
     CoreData rules_{*this};
     CoreImage image_;
     std::vector<ChessNode*> imageList_;

@@ -87,6 +87,7 @@ bool ChessBoard::init() {
     if (core_) addChild(core_);
     effects_ = EffectManager::create();
     if (effects_) addChild(effects_);
+    if (core_) core_->attach(this, effects_);
     topBar_ = BoardTopBar::create();
     if (topBar_) addChild(topBar_);
 
@@ -106,6 +107,8 @@ bool ChessBoard::init() {
 }
 
 ChessBoard::~ChessBoard() {
+    // The driver is released after this body, with the other children; it must not reach back.
+    if (core_) core_->attach(nullptr, nullptr);
     if (isCurrent()) {
         releaseCurrent();
         DataController* data = DataController::getInstance();
@@ -437,6 +440,16 @@ void ChessBoard::toLock() {
 void ChessBoard::unLock() {
     boardTouchEnabled_ = true;
     if (menu_) menu_->setEnabled(true);
+}
+
+void ChessBoard::startTutorial(int stage) {
+    const PlayHooks& hooks = PlayHooks::get();
+    if (hooks.tutorialInitWithLayer) hooks.tutorialInitWithLayer(stage);
+    if (hooks.tutorialSetLayer) hooks.tutorialSetLayer(this);
+}
+
+void ChessBoard::createTutorialController(int stage) {
+    if (const auto& open = PlayHooks::get().tutorialCreateController) open(stage);
 }
 
 void ChessBoard::coinsBlink(int change) {
