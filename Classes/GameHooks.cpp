@@ -36,7 +36,9 @@ void installTutorial() {
     hooks.tutorialInitWithLayer = [](int stage) { TutorialManager::getInstance()->initWithLayer(stage); };
     hooks.tutorialSetLayer = [](engine::Node* layer) { TutorialManager::getInstance()->setLayer(layer); };
     hooks.tutorialCreate = [](int stage) { TutorialManager::getInstance()->create(stage); };
-    hooks.tutorialCreateController = [](int stage) { TutorialManager::getInstance()->createController(stage); };
+    hooks.tutorialCreateController = [](int stage) {
+        TutorialManager::getInstance()->createController(stage);
+    };
 }
 
 void installMenuDialogs() {

@@ -8,13 +8,13 @@
 
 template <class T>
 class LiveInstance {
-public:
+  public:
     static T* current() { return s_current; }
 
     LiveInstance(const LiveInstance&) = delete;
     LiveInstance& operator=(const LiveInstance&) = delete;
 
-protected:
+  protected:
     LiveInstance() = default;
     ~LiveInstance() { releaseCurrent(); }
 
@@ -30,7 +30,7 @@ protected:
         s_owner = nullptr;
     }
 
-private:
+  private:
     // The owner is kept as the base pointer so the destructor compares addresses
     // without casting down to a T that is already half torn down.
     static inline T* s_current = nullptr;

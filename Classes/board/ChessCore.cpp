@@ -26,7 +26,6 @@ using namespace engine;
 
 namespace {
 
-
 constexpr const char* kPraisePictures[] = {"play/partid1.png", "play/partid2.png", "play/partid3.png",
                                            "play/partid10.png"};
 
@@ -42,7 +41,6 @@ constexpr const char* kLockExit = "退出锁死";
 constexpr float kDealSettleDelay = 0.5f;
 // Groups of this size or more get the larger selection message.
 constexpr int kBigSelection = 12;
-
 
 // Idle hint: six scalings of 0.3 s.
 constexpr float kPulseTime = 0.3f;

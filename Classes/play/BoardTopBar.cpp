@@ -13,7 +13,6 @@ using namespace engine;
 
 namespace {
 
-
 constexpr const char* kNumberFont = "font/Marker Felt";
 
 }  // namespace

@@ -26,7 +26,6 @@ using namespace engine;
 
 namespace {
 
-
 constexpr const char* kFont = "font/Marker Felt";
 
 // Tile-burst tints by colour index 1..5.

@@ -23,7 +23,6 @@ namespace {
 void click() { APSound::getInstance()->playEffect("music/clik.mp3"); }
 }  // namespace
 
-
 GameFail* GameFail::create() { return engine::createWithInit<GameFail>(); }
 
 GameFail* GameFail::getInstance() { return current(); }

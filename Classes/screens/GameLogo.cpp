@@ -14,7 +14,6 @@
 #include "platform/toolsAN.h"
 #include "screens/GameMenu.h"
 
-
 engine::Scene* GameLogo::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (GameLogo* logo = create()) scene->addChild(logo);

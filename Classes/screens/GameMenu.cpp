@@ -36,8 +36,8 @@
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
-#include "screens/GameMenuN.h"
 #include "screens/GameExchange.h"
+#include "screens/GameMenuN.h"
 #include "screens/GameRecharge.h"
 #include "screens/ScreenHooks.h"
 #include "screens/ScreenText.h"
@@ -77,7 +77,6 @@ constexpr Burst kFireworks[] = {
 constexpr double kDay = 86400;
 
 }  // namespace
-
 
 engine::Scene* GameMenu::scene() {
     engine::Scene* scene = engine::Scene::create();

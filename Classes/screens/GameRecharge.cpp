@@ -17,7 +17,6 @@ using engine::Size;
 using engine::Sprite;
 using engine::Vec2;
 
-
 GameRecharge* GameRecharge::create() { return engine::createWithInit<GameRecharge>(); }
 
 GameRecharge* GameRecharge::getInstance() { return current(); }

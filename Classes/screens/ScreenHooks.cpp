@@ -1,6 +1,5 @@
 #include "screens/ScreenHooks.h"
 
-
 ScreenHooks& ScreenHooks::get() {
     static ScreenHooks hooks;
     return hooks;

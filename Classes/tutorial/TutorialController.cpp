@@ -24,7 +24,6 @@ using namespace engine;
 
 namespace {
 
-
 constexpr float kBoardWidth = 640;
 constexpr float kCellSize = 64;
 constexpr float kBoardBottom = 100;

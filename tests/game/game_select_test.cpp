@@ -2,6 +2,7 @@
 
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "GameHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/MessageBox.h"
 #include "game/support/ScreenTest.h"
 #include "play/ChessBoard.h"
-#include "GameHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
 #include "screens/GameSelectDes.h"

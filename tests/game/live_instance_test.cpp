@@ -1,8 +1,8 @@
-#include "APLib/LiveInstance.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "APLib/LiveInstance.h"
 
 namespace {
 

@@ -104,7 +104,8 @@ TEST_F(TurnHostTest, ARemovalScoresThroughTheHostAndSettlesBackToUnlocked) {
     EXPECT_EQ(host.score, board::groupScore(3));
     advance(3.0);
     EXPECT_EQ(effects.bursts, 3);
-    EXPECT_EQ(effects.tileScores, (std::vector<int>{board::tileScore(0), board::tileScore(1), board::tileScore(2)}));
+    EXPECT_EQ(effects.tileScores,
+              (std::vector<int>{board::tileScore(0), board::tileScore(1), board::tileScore(2)}));
     EXPECT_EQ(effects.groupScore, board::groupScore(3));
     EXPECT_EQ(effects.praise, std::vector<int>{3});  // the settling reports the group's size
     EXPECT_EQ(host.unlocks, 1);
@@ -142,7 +143,8 @@ TEST_F(TurnHostTest, StageEndAddsTheBonusAndReportsTheResult) {
         EXPECT_EQ(host.failed, c.passes ? 0 : 1);
         EXPECT_EQ(host.stage, c.passes ? 8 : 7);
         EXPECT_EQ(host.last, c.passes ? c.score + bonus : 0);
-        EXPECT_EQ(effects.praise, c.passes ? std::vector<int>{board::kTargetReachedSize} : std::vector<int>{});
+        EXPECT_EQ(effects.praise,
+                  c.passes ? std::vector<int>{board::kTargetReachedSize} : std::vector<int>{});
     }
 }
 
