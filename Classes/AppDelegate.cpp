@@ -9,6 +9,7 @@
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "online/AdFeedHooks.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
@@ -70,6 +71,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Scene* first = requestedPlayScene();
     if (!first) first = GameLogo::createScene();
     director->runWithScene(first);
+    if (engine::RunnerOptions::active().adDemo) askForDemoAd();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "GameHooks.h"
 
 #include "engine/scene/Node.h"
+#include "online/AdFeedHooks.h"
 #include "platform/HostLinks.h"
 #include "play/PlayHooks.h"
 #include "screens/GameFail.h"
@@ -64,4 +65,5 @@ void installGameHooks() {
     hooks::installPlayScreens();
     hooks::installTutorial();
     hooks::installMenuDialogs();
+    installAdFeedHooks();
 }

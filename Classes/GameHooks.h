@@ -1,7 +1,7 @@
 #pragma once
 // Fills every open end the game leaves between its folders, in one place: the play scene's dialogs,
-// shop, menu and tutorial (PlayHooks), the menu's stage select and daily reward (ScreenHooks) and
-// the host bridge's purchase crediting (HostLinks). The application calls installGameHooks() once at
+// shop, menu, tutorial and ad panel (PlayHooks), the menu's stage select and daily reward
+// (ScreenHooks) and the host bridge's purchase crediting (HostLinks). The application calls installGameHooks() once at
 // launch; a test fills only the parts its screens need. Calling them again just refills the same
 // functions.
 //
