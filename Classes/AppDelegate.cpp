@@ -2,6 +2,7 @@
 
 #include "APLib/Layout.h"
 #include "DataManager/DataController.h"
+#include "GameHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -12,10 +13,7 @@
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
-#include "screens/DialogHooks.h"
 #include "screens/GameLogo.h"
-#include "screens/ScreenHooks.h"
-#include "tutorial/TutorialManager.h"
 
 AppDelegate::DesignResolution AppDelegate::designResolutionFor(engine::Size frame) {
     if (frame.width <= 0 || frame.height <= 0) {
@@ -69,10 +67,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     DataController::getInstance();
-    screens::installPlayHooks();
-    screens::installDialogHooks();
-    installAdFeedHooks();
-    TutorialManager::getInstance();
+    installGameHooks();
 
     toolsAN::showBigPic();
 

@@ -8,6 +8,7 @@
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "board/BoardGeometry.h"
+#include "board/ScoreRules.h"
 #include "board/TutorialPair.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
@@ -20,16 +21,10 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
-#include "play/ChessBoard.h"
-#include "play/EffectManager.h"
-#include "play/PlayHooks.h"
-#include "play/PlayTables.h"
 
 using namespace engine;
 
 namespace {
-
-ChessCore* s_instance = nullptr;
 
 constexpr const char* kPraisePictures[] = {"play/partid1.png", "play/partid2.png", "play/partid3.png",
                                            "play/partid10.png"};
@@ -46,8 +41,6 @@ constexpr const char* kLockExit = "退出锁死";
 constexpr float kDealSettleDelay = 0.5f;
 // Groups of this size or more get the larger selection message.
 constexpr int kBigSelection = 12;
-constexpr int kTargetPraise = -1;
-
 
 // Idle hint: six scalings of 0.3 s.
 constexpr float kPulseTime = 0.3f;
@@ -68,11 +61,8 @@ constexpr float kShuffleUnlockExtra = 0.1f;
 // Board clearing: past this many tiles only every second one bursts.
 constexpr int kAllBurstCount = 30;
 
-using play::bonusFigure;
-using play::groupScore;
-
-ChessBoard* playScene() { return ChessBoard::getInstance(); }
-EffectManager* effects() { return EffectManager::getInstance(); }
+using board::bonusFigure;
+using board::groupScore;
 
 // The steps below hand themselves to actions on other nodes; they look the driver up again when
 // they run, so a scene torn down in between finds nothing instead of a dead object.
@@ -88,15 +78,13 @@ std::string localized(const char* key, std::initializer_list<FormatArg> args) {
 
 ChessCore* ChessCore::create() { return createWithInit<ChessCore>(); }
 
-ChessCore* ChessCore::getInstance() { return s_instance; }
+ChessCore* ChessCore::getInstance() { return current(); }
 
-ChessCore::~ChessCore() {
-    if (s_instance == this) s_instance = nullptr;
-}
+ChessCore::~ChessCore() = default;
 
 bool ChessCore::init() {
     if (!Node::init()) return false;
-    s_instance = this;
+    becomeCurrent();
 
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(kTileAtlas, kTileTexture);
     tileBatch_ = SpriteBatchNode::create(kTileTexture, kTileBatchCapacity);
@@ -119,6 +107,21 @@ bool ChessCore::init() {
     outside_->setFatherNode(tileBatch_);
     outside_->setPoint(board::kOutsideCoordinate, board::kOutsideCoordinate);
     outside_->setnColor(board::kOutsideColor);
+
+    // The removal's actions outlive this node when the scene goes mid-turn; they find the driver
+    // again when they run.
+    image_.setRemovalSteps({
+        [](const Vec2& from, int points) {
+            if (ChessCore* core = ChessCore::getInstance(); core && core->effects_)
+                core->effects_->scoreAnimate(from, points);
+        },
+        [](const Vec2& from, int total) {
+            ChessCore* core = ChessCore::getInstance();
+            if (!core) return;
+            core->moveDownStep();
+            if (core->effects_) core->effects_->bigScoreJump(from, total);
+        },
+    });
 
     stageState_ = kNoStage;
     dealt_ = false;
@@ -157,13 +160,15 @@ void ChessCore::showSelectMarker(ChessNode* cell) { cell->setStuts(true); }
 
 void ChessCore::playEffect(const std::string& path) { APSound::getInstance()->playEffect(path); }
 
-int ChessCore::getCurrentStage() {
-    ChessBoard* b = playScene();
-    return b ? b->getCurrentStage() : 0;
-}
+int ChessCore::getCurrentStage() { return host_ ? host_->getCurrentStage() : 0; }
 
 void ChessCore::createTutorialController(int stage) {
-    if (auto& open = PlayHooks::get().tutorialCreateController) open(stage);
+    if (host_) host_->createTutorialController(stage);
+}
+
+void ChessCore::attach(TurnHost* host, TurnEffects* effects) {
+    host_ = host;
+    effects_ = effects;
 }
 
 void ChessCore::setLockReason(const char* reason) { lockLabel_->setString(reason); }
@@ -175,12 +180,12 @@ void ChessCore::after(float delay, std::function<void()> step) {
 // ---- Lock --------------------------------------------------------------------------------------------
 
 void ChessCore::toLock() {
-    if (ChessBoard* b = playScene()) b->toLock();
+    if (host_) host_->toLock();
 }
 
 void ChessCore::unLock() {
     if (!rules_.overCheck()) {
-        if (ChessBoard* b = playScene()) b->unLock();
+        if (host_) host_->unLock();
         return;
     }
     cleanTip_.clear();
@@ -198,8 +203,8 @@ void ChessCore::initStart(int stage, int target, bool fresh) {
     auto deal = [fresh] {
         if (ChessCore* core = ChessCore::getInstance()) core->initData(fresh);
     };
-    if (EffectManager* e = effects())
-        e->startLabelPart(deal, stage, target);
+    if (effects_)
+        effects_->startLabelPart(deal, stage, target);
     else
         deal();
 }
@@ -224,9 +229,7 @@ void ChessCore::initFinish() {
     checkComplete();
     moveDownStep();
     const int stage = getCurrentStage();
-    const PlayHooks& hooks = PlayHooks::get();
-    if (hooks.tutorialInitWithLayer) hooks.tutorialInitWithLayer(stage);
-    if (hooks.tutorialSetLayer) hooks.tutorialSetLayer(playScene());
+    if (host_) host_->startTutorial(stage);
     // The stage-3 lesson opens later, from the move check, when only one move is left.
     if (stage != 3) createTutorialController(stage);
 }
@@ -279,7 +282,7 @@ void ChessCore::cancleSelect() {
 
 void ChessCore::removeAnimate() {
     const int n = static_cast<int>(imageList_.size());
-    if (ChessBoard* b = playScene()) b->setCurrentScore(b->getCurrentScore() + groupScore(n));
+    if (host_) host_->setCurrentScore(host_->getCurrentScore() + groupScore(n));
     for (int i = 0; i < n; ++i) {
         ChessNode* cell = imageList_[i];
         cell->setnColor(board::kEmptyColor);
@@ -291,7 +294,7 @@ void ChessCore::removeAnimate() {
 // ---- Settling ---------------------------------------------------------------------------------------------
 
 void ChessCore::moveDownStep() {
-    if (EffectManager* e = effects()) e->fontParticle(static_cast<int>(imageList_.size()));
+    if (effects_) effects_->fontParticle(static_cast<int>(imageList_.size()));
     checkComplete();
     imageList_.clear();
     rules_.vertialFall();
@@ -329,9 +332,8 @@ void ChessCore::moveLeftAnimate() {
 }
 
 void ChessCore::checkComplete() {
-    ChessBoard* b = playScene();
-    if (b == nullptr || !b->checkComplete() || stageState_ != kStageInPlay) return;
-    if (EffectManager* e = effects()) e->fontParticle(kTargetPraise);
+    if (host_ == nullptr || !host_->checkComplete() || stageState_ != kStageInPlay) return;
+    if (effects_) effects_->fontParticle(board::kTargetReachedSize);
     stageState_ = kTargetReached;
 }
 
@@ -360,11 +362,10 @@ void ChessCore::endGameStep() {
     imageList_.clear();
     rules_.endGameCheck();
     const int leftovers = static_cast<int>(imageList_.size());
-    ChessBoard* b = playScene();
-    if (leftovers < play::kNoBonusLeftovers && b != nullptr) {
+    if (leftovers < board::kNoBonusLeftovers && host_ != nullptr) {
         const int bonus = bonusFigure(leftovers);
-        b->setCurrentScore(b->getCurrentScore() + bonus);
-        b->setPendingBonus(bonus);
+        host_->setCurrentScore(host_->getCurrentScore() + bonus);
+        host_->setPendingBonus(bonus);
     }
     checkComplete();
     const int stage = getCurrentStage();
@@ -384,7 +385,7 @@ void ChessCore::endGameStep() {
 }
 
 void ChessCore::recordPassedStage() {
-    ChessBoard* b = playScene();
+    TurnHost* b = host_;
     if (b == nullptr) return;
     b->updateLastScore();
     const int next = b->getCurrentStage() + 1;
@@ -397,13 +398,13 @@ void ChessCore::recordPassedStage() {
 }
 
 void ChessCore::endGameAnimate() {
-    if (EffectManager* e = effects()) e->endGameLabel(static_cast<int>(imageList_.size()));
+    if (effects_) effects_->endGameLabel(static_cast<int>(imageList_.size()));
     endAnimate(0);
 }
 
 void ChessCore::endAnimate(int k) {
     const int figure = bonusFigure(k);
-    if (EffectManager* e = effects()) e->updateLabel(figure);
+    if (effects_) effects_->updateLabel(figure);
     if (figure < 1) {
         for (ChessNode* cell : imageList_) cell->removeImage(true);
         startBonusFlight();
@@ -411,7 +412,7 @@ void ChessCore::endAnimate(int k) {
         ChessNode* cell = imageList_.front();
         imageList_.erase(imageList_.begin());
         cell->removeImage(true);
-        after(play::kLeftoverStepDelay, [k] {
+        after(board::kLeftoverStepDelay, [k] {
             if (ChessCore* core = ChessCore::getInstance()) core->endAnimate(k + 1);
         });
     } else {
@@ -421,20 +422,20 @@ void ChessCore::endAnimate(int k) {
 
 void ChessCore::startBonusFlight() {
     auto done = [] { onCore(&ChessCore::dealWithEndGame); };
-    if (EffectManager* e = effects())
-        e->endLabelPart(done);
+    if (effects_)
+        effects_->endLabelPart(done);
     else
         done();
 }
 
 void ChessCore::dealWithEndGame() {
     imageList_.clear();
-    if (EffectManager* e = effects()) e->cleanLayer();
+    if (effects_) effects_->cleanLayer();
     // Every leftover picture has gone by now; whatever a cell still points at is off the board too.
     for (auto& cell : cells_) cell->setChessImage(nullptr);
     tileBatch_->removeAllChildren();
     toolsAN::ShowInterstitialWithTimes(true);
-    ChessBoard* b = playScene();
+    TurnHost* b = host_;
     if (b == nullptr) return;
     b->setLabelScore(b->getLabelScore() + b->getPendingBonus());
     b->setPendingBonus(0);
@@ -462,7 +463,7 @@ void ChessCore::exitGameStep() {
             ++count;
             ChessFather* picture = cell->getChessImage();
             if (picture != nullptr && (count <= kAllBurstCount || count % 2 == 0)) {
-                if (EffectManager* e = effects()) e->particleRemove(cell->getPos(), picture->getnColor());
+                if (effects_) effects_->particleRemove(cell->getPos(), picture->getnColor());
             }
             cell->removeImage(false);
         }

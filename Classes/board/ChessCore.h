@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "APLib/LiveInstance.h"
 #include "board/BoardSave.h"
 #include "board/ChessNode.h"
 #include "board/CoreData.h"
 #include "board/CoreDataHost.h"
 #include "board/CoreImage.h"
 #include "board/GridPoint.h"
+#include "board/TurnHost.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -25,7 +27,7 @@ class Label;
 class SpriteBatchNode;
 }  // namespace engine
 
-class ChessCore : public engine::Node, public CoreDataHost {
+class ChessCore : public engine::Node, public CoreDataHost, public LiveInstance<ChessCore> {
   public:
     // Stage state.
     static constexpr int kNoStage = 0;
@@ -52,6 +54,12 @@ class ChessCore : public engine::Node, public CoreDataHost {
     void playEffect(const std::string& path) override;
     int getCurrentStage() override;
     void createTutorialController(int stage) override;
+
+    // The play scene and its effects layer, handed over when the scene is built; either may be
+    // null (the driver then skips what they do). The scene clears them before it goes.
+    void attach(TurnHost* host, TurnEffects* effects);
+    TurnHost* host() const { return host_; }
+    TurnEffects* effects() const { return effects_; }
 
     void toLock();
     void unLock();
@@ -106,6 +114,8 @@ class ChessCore : public engine::Node, public CoreDataHost {
     std::vector<engine::RefPtr<ChessNode>> cells_;
     engine::RefPtr<ChessNode> outside_;
     engine::SpriteBatchNode* tileBatch_ = nullptr;
+    TurnHost* host_ = nullptr;
+    TurnEffects* effects_ = nullptr;
     CoreData rules_{*this};
     CoreImage image_;
     std::vector<ChessNode*> imageList_;

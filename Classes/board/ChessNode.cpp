@@ -5,9 +5,9 @@
 #include "APLib/APSound.h"
 #include "board/BoardGeometry.h"
 #include "board/ChessColors.h"
+#include "board/ChessCore.h"
 #include "engine/base/Log.h"
 #include "engine/sprite/Sprite.h"
-#include "play/EffectManager.h"
 
 ChessNode* ChessNode::create() { return engine::createWithInit<ChessNode>(); }
 
@@ -84,8 +84,8 @@ void ChessNode::removeImage(bool withEffect) {
     if (!chessImage_) return;
     if (withEffect) {
         APSound::getInstance()->playEffect(kRemoveSound);
-        if (EffectManager* effects = EffectManager::getInstance())
-            effects->particleRemove(chessImage_->getPosition(), chessImage_->getnColor());
+        if (ChessCore* core = ChessCore::getInstance(); core && core->effects())
+            core->effects()->particleRemove(chessImage_->getPosition(), chessImage_->getnColor());
     }
     chessImage_->removeFromParentAndCleanup(true);
     chessImage_ = nullptr;

@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "board/BoardGeometry.h"
-#include "board/ChessCore.h"
 #include "board/ChessFather.h"
 #include "board/ChessNode.h"
+#include "board/ScoreRules.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
-#include "play/EffectManager.h"
 
 namespace {
 
@@ -80,20 +79,16 @@ void CoreImage::InitAction(ChessFather* picture) {
 void CoreImage::cleanAction(ChessNode* cell, int index, int count) {
     if (cell == nullptr) return;
     const Vec2 from = cell->getChessImage() ? cell->getChessImage()->getPosition() : cell->getPos();
-    const int points = 10 * index + 5;
+    const int points = board::tileScore(index);
     const bool last = index == count - 1;
-    const int total = 5 * count * count;
+    const int total = board::groupScore(count);
     cell->runAction(Sequence::create(DelayTime::create(removeDelay(index)),
                                      CallFunc::create([cell] { cell->removeImage(true); }),
-                                     CallFunc::create([from, points] {
-                                         if (EffectManager* effects = EffectManager::getInstance())
-                                             effects->scoreAnimate(from, points);
+                                     CallFunc::create([from, points, tileGone = steps_.tileGone] {
+                                         if (tileGone) tileGone(from, points);
                                      }),
-                                     CallFunc::create([from, last, total] {
-                                         if (!last) return;
-                                         if (ChessCore* core = ChessCore::getInstance()) core->moveDownStep();
-                                         if (EffectManager* effects = EffectManager::getInstance())
-                                             effects->bigScoreJump(from, total);
+                                     CallFunc::create([from, last, total, groupGone = steps_.groupGone] {
+                                         if (last && groupGone) groupGone(from, total);
                                      })));
 }
 

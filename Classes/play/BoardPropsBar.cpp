@@ -29,7 +29,6 @@ using namespace engine;
 
 namespace {
 
-BoardPropsBar* s_instance = nullptr;
 // The panel whose coin pop-up is connected; a closing panel may outlive the pointer above.
 BoardPropsBar* s_coinOwner = nullptr;
 
@@ -50,10 +49,10 @@ constexpr float kPickedScale = 1.15f;
 
 BoardPropsBar* BoardPropsBar::create() { return createWithInit<BoardPropsBar>(); }
 
-BoardPropsBar* BoardPropsBar::getInstance() { return s_instance; }
+BoardPropsBar* BoardPropsBar::getInstance() { return current(); }
 
 void BoardPropsBar::show(Node* parent) {
-    if (!parent || s_instance) return;
+    if (!parent || current()) return;
     BoardPropsBar* panel = create();
     if (!panel) return;
     parent->addChild(panel, kPanelZ);
@@ -63,18 +62,18 @@ void BoardPropsBar::show(Node* parent) {
 }
 
 void BoardPropsBar::close() {
-    if (!s_instance) {
+    if (!current()) {
         log("Error::GameProps界面不能有重复关闭的情况");
         return;
     }
-    BoardPropsBar* panel = s_instance;
-    s_instance = nullptr;
+    BoardPropsBar* panel = current();
+    panel->releaseCurrent();
     panel->_close();
 }
 
 bool BoardPropsBar::init() {
     if (!Layer::init()) return false;
-    s_instance = this;
+    becomeCurrent();
     const Size size = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     const float m = ipadAdaptation;
@@ -162,7 +161,6 @@ bool BoardPropsBar::init() {
 }
 
 BoardPropsBar::~BoardPropsBar() {
-    if (s_instance == this) s_instance = nullptr;
     if (s_coinOwner == this) {
         s_coinOwner = nullptr;
         DataController::getInstance()->setCoinDisplay(DataController::CoinDisplay::PropsBar, nullptr);
@@ -264,7 +262,7 @@ void BoardPropsBar::_boyRes() {
 
 void BoardPropsBar::_shopHander() {
     APSound::getInstance()->playEffect("music/clik.mp3");
-    if (s_instance == this) close();
+    if (isCurrent()) close();
     if (const auto& open = PlayHooks::get().openShop) open();
     tools::UmengUpdateNum("button", "道具加号按钮");
 }

@@ -5,6 +5,7 @@
 // the coin line every frame; onEnter() registers the touch listener. At most one panel exists,
 // reachable through getInstance() until it is closed.
 
+#include "APLib/LiveInstance.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
 
-class BoardPropsBar : public engine::Layer {
+class BoardPropsBar : public engine::Layer, public LiveInstance<BoardPropsBar> {
   public:
     static constexpr int kSwatchBatchTag = 11;
     static constexpr int kCoinLineTag = 10;

@@ -13,19 +13,17 @@ using namespace engine;
 
 namespace {
 
-BoardTopBar* s_instance = nullptr;
-
 constexpr const char* kNumberFont = "font/Marker Felt";
 
 }  // namespace
 
 BoardTopBar* BoardTopBar::create() { return createWithInit<BoardTopBar>(); }
 
-BoardTopBar* BoardTopBar::getInstance() { return s_instance; }
+BoardTopBar* BoardTopBar::getInstance() { return current(); }
 
 bool BoardTopBar::init() {
     if (!Layer::init()) return false;
-    s_instance = this;
+    becomeCurrent();
     const float m = ipadAdaptation;
     const float h = Director::getInstance()->getVisibleSize().height;
 
@@ -65,9 +63,7 @@ bool BoardTopBar::init() {
     return true;
 }
 
-BoardTopBar::~BoardTopBar() {
-    if (s_instance == this) s_instance = nullptr;
-}
+BoardTopBar::~BoardTopBar() = default;
 
 void BoardTopBar::setNumber(int tag, int value) {
     char text[50];

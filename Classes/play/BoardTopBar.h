@@ -2,13 +2,14 @@
 // The score bar above the board: stage number, target score, displayed score and coins. It shows
 // only what the play scene hands it and keeps no values of its own.
 
+#include "APLib/LiveInstance.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Label;
 }
 
-class BoardTopBar : public engine::Layer {
+class BoardTopBar : public engine::Layer, public LiveInstance<BoardTopBar> {
   public:
     static constexpr int kScoreTag = 1;
     static constexpr int kTargetTag = 3;

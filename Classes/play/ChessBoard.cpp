@@ -38,7 +38,6 @@ using namespace engine;
 
 namespace {
 
-ChessBoard* s_instance = nullptr;
 // Shared by the process, like the web views' own loading state.
 int s_bannerLoadCount = 0;
 int s_interstLoadCount = 0;
@@ -68,11 +67,11 @@ Scene* ChessBoard::createScene(int mode) {
 
 ChessBoard* ChessBoard::create() { return createWithInit<ChessBoard>(); }
 
-ChessBoard* ChessBoard::getInstance() { return s_instance; }
+ChessBoard* ChessBoard::getInstance() { return current(); }
 
 bool ChessBoard::init() {
     if (!Layer::init()) return false;
-    s_instance = this;
+    becomeCurrent();
     const Size size = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
 
@@ -88,6 +87,7 @@ bool ChessBoard::init() {
     if (core_) addChild(core_);
     effects_ = EffectManager::create();
     if (effects_) addChild(effects_);
+    if (core_) core_->attach(this, effects_);
     topBar_ = BoardTopBar::create();
     if (topBar_) addChild(topBar_);
 
@@ -107,8 +107,10 @@ bool ChessBoard::init() {
 }
 
 ChessBoard::~ChessBoard() {
-    if (s_instance == this) {
-        s_instance = nullptr;
+    // The driver is released after this body, with the other children; it must not reach back.
+    if (core_) core_->attach(nullptr, nullptr);
+    if (isCurrent()) {
+        releaseCurrent();
         DataController* data = DataController::getInstance();
         data->setCoinDisplay(DataController::CoinDisplay::PlayScene, nullptr);
         data->setGameSaver(nullptr);
@@ -456,6 +458,16 @@ void ChessBoard::toLock() {
 void ChessBoard::unLock() {
     boardTouchEnabled_ = true;
     if (menu_) menu_->setEnabled(true);
+}
+
+void ChessBoard::startTutorial(int stage) {
+    const PlayHooks& hooks = PlayHooks::get();
+    if (hooks.tutorialInitWithLayer) hooks.tutorialInitWithLayer(stage);
+    if (hooks.tutorialSetLayer) hooks.tutorialSetLayer(this);
+}
+
+void ChessBoard::createTutorialController(int stage) {
+    if (const auto& open = PlayHooks::get().tutorialCreateController) open(stage);
 }
 
 void ChessBoard::coinsBlink(int change) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "APLib/LiveInstance.h"
 #include "board/GridPoint.h"
+#include "board/TurnHost.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 #include "play/AdInfo.h"
@@ -30,7 +32,7 @@ class ChessCore;
 class EffectManager;
 class BoardTopBar;
 
-class ChessBoard : public engine::Layer {
+class ChessBoard : public engine::Layer, public TurnHost, public LiveInstance<ChessBoard> {
   public:
     // Start modes of startGame; any n >= kStartAtStage starts at stage n.
     static constexpr int kContinue = 0;
@@ -66,8 +68,8 @@ class ChessBoard : public engine::Layer {
 
     // Stages.
     void startGame(int mode);
-    void succGameHandle();
-    void failGameHandle();
+    void succGameHandle() override;
+    void failGameHandle() override;
     void saveData();
     void saveExit();
     void lostGame();
@@ -76,27 +78,30 @@ class ChessBoard : public engine::Layer {
     void getRateCoins();
 
     // Score and lock, used by the turn driver and the dialogs.
-    void setCurrentScore(int score);
-    int getCurrentScore() const { return currentScore_; }
-    void setLabelScore(int score);
-    int getLabelScore() const { return labelScore_; }
+    void setCurrentScore(int score) override;
+    int getCurrentScore() const override { return currentScore_; }
+    void setLabelScore(int score) override;
+    int getLabelScore() const override { return labelScore_; }
     // The end-of-stage bonus already in the current score but not yet shown.
-    void setPendingBonus(int bonus) { pendingBonus_ = bonus; }
-    int getPendingBonus() const { return pendingBonus_; }
+    void setPendingBonus(int bonus) override { pendingBonus_ = bonus; }
+    int getPendingBonus() const override { return pendingBonus_; }
     void setBonusScore(int bonus) { setPendingBonus(bonus); }
     int getBonusScore() const { return getPendingBonus(); }
-    void setCurrentStage(int stage) { currentStage_ = stage; }
+    void setCurrentStage(int stage) override { currentStage_ = stage; }
     void setCurrentStage();
-    int getCurrentStage() const { return currentStage_; }
+    int getCurrentStage() const override { return currentStage_; }
     int getCurrentTarget() const { return currentTarget_; }
     int getTargetScore(int stage) const { return play::targetScore(stage); }
     int getLastScore() const { return lastScore_; }
-    bool checkComplete() const { return currentScore_ >= currentTarget_; }
-    void updateLastScore() { lastScore_ = currentScore_; }
+    bool checkComplete() const override { return currentScore_ >= currentTarget_; }
+    void updateLastScore() override { lastScore_ = currentScore_; }
     void openScoreLock() { scoreLocked_ = false; }
     bool isScoreLocked() const { return scoreLocked_; }
-    void toLock();
-    void unLock();
+    void toLock() override;
+    void unLock() override;
+    // The lesson of a stage, through the tutorial hooks.
+    void startTutorial(int stage) override;
+    void createTutorialController(int stage) override;
     bool isBoardTouchEnabled() const { return boardTouchEnabled_; }
     void coinsBlink(int change);
 

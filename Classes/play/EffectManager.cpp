@@ -27,8 +27,6 @@ using namespace engine;
 
 namespace {
 
-EffectManager* s_instance = nullptr;
-
 constexpr const char* kFont = "font/Marker Felt";
 // The target mark keeps this far from the screen's right edge.
 constexpr float kTargetMarkRim = 6;
@@ -54,17 +52,15 @@ std::string number(int value) { return std::to_string(value); }
 
 EffectManager* EffectManager::create() { return createWithInit<EffectManager>(); }
 
-EffectManager* EffectManager::getInstance() { return s_instance; }
+EffectManager* EffectManager::getInstance() { return current(); }
 
 bool EffectManager::init() {
     if (!Layer::init()) return false;
-    s_instance = this;
+    becomeCurrent();
     return true;
 }
 
-EffectManager::~EffectManager() {
-    if (s_instance == this) s_instance = nullptr;
-}
+EffectManager::~EffectManager() = default;
 
 void EffectManager::removeSelf(Node* node) {
     if (node) node->removeFromParentAndCleanup(true);

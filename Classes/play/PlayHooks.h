@@ -1,8 +1,9 @@
 #pragma once
 // Where the play scene reaches screens and services that live outside it: the pause, fail and result
-// screens, the shop, the main menu, the tutorial, the ad feed and the online parameters. Each is a
-// function the owning screen or service installs at start-up; an empty one means "not there", and
-// the play scene then does nothing for that step (a failed stage shows no dialog, for instance).
+// screens, the shop, the main menu, the tutorial, the ad feed and the online parameters. They are
+// functions because those screens include the play scene; installGameHooks() (GameHooks.h) fills
+// them at launch. An empty one means "not there", and the play scene then does nothing for that step
+// (a failed stage shows no dialog, for instance). Nothing fills the online-parameter hook yet.
 
 #include <functional>
 #include <string>

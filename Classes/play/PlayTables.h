@@ -1,9 +1,12 @@
 #pragma once
-// The numbers of the play scene in one place: stage targets, the end-of-stage bonus, replay prices,
-// prop prices, the score-counting steps, praise thresholds, and the timings of the score and stage
-// effects. A change to the game's balance is an edit here and nowhere else.
+// The numbers of the play scene in one place: stage targets, replay prices, prop prices, the
+// score-counting steps, praise thresholds, and the timings of the score and stage effects. A change
+// to the game's balance is an edit here or, for the points of a turn and the end-of-stage bonus, in
+// board/ScoreRules.h, and nowhere else.
 
 #include <array>
+
+#include "board/ScoreRules.h"
 
 namespace play {
 
@@ -34,25 +37,17 @@ constexpr int targetScore(int stage) {
     return last + kTargetGainUpTo50 + kTargetStepFrom51 * n + kTargetEveryFifthExtra * (n / 5);
 }
 
-// ---- End of stage ----------------------------------------------------------------------------------
+// ---- Score and end of stage ----------------------------------------------------------------------
 
-inline constexpr int kFullBonus = 2000;
-inline constexpr int kBonusPerLeftoverSquared = 20;
-// With this many tiles left or more there is no bonus; the count-down stops here too.
-inline constexpr int kNoBonusLeftovers = 10;
-// Seconds between two leftover tiles of the count-down.
-inline constexpr float kLeftoverStepDelay = 0.2f;
-
-// The count-down figure after k leftover tiles have gone.
-constexpr int bonusFigure(int k) { return kFullBonus - kBonusPerLeftoverSquared * k * k; }
-// The bonus for r tiles left on the board.
-constexpr int stageBonus(int leftovers) { return leftovers < kNoBonusLeftovers ? bonusFigure(leftovers) : 0; }
-
-// ---- Score ------------------------------------------------------------------------------------------
-
-// Points for removing n tiles at once, and for the tile with index i of that group.
-constexpr int groupScore(int n) { return 5 * n * n; }
-constexpr int tileScore(int i) { return 10 * i + 5; }
+// The turn's own numbers live beside the turn driver; the play scene reads them under these names.
+using board::bonusFigure;
+using board::groupScore;
+using board::kBonusPerLeftoverSquared;
+using board::kFullBonus;
+using board::kLeftoverStepDelay;
+using board::kNoBonusLeftovers;
+using board::stageBonus;
+using board::tileScore;
 
 // How far the displayed score climbs in one frame when it is `gap` points behind.
 struct CountStep {
@@ -100,8 +95,7 @@ inline constexpr int kPraiseGood = 1;     // 8 or 9 tiles
 inline constexpr int kPraiseGreat = 2;    // 10 or 11 tiles
 inline constexpr int kPraiseSuper = 3;    // 12 or more tiles; also earns the coin star
 inline constexpr int kPraiseTarget = 10;  // the stage's target reached
-// The removal size the turn driver passes for "target reached".
-inline constexpr int kTargetReachedSize = -1;
+using board::kTargetReachedSize;
 inline constexpr int kCoinStarGroup = 12;
 
 constexpr int praiseKindFor(int removed) {

@@ -16,6 +16,7 @@
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
+#include "screens/GameRecharge.h"
 #include "screens/ScreenHooks.h"
 
 namespace {
@@ -26,18 +27,14 @@ constexpr float kTextMargin = 48;
 void click() { APSound::getInstance()->playEffect("music/clik.mp3"); }
 }  // namespace
 
-GameFail* GameFail::instance_ = nullptr;
-
 GameFail* GameFail::create() { return engine::createWithInit<GameFail>(); }
 
-GameFail* GameFail::getInstance() { return instance_; }
+GameFail* GameFail::getInstance() { return current(); }
 
-GameFail::~GameFail() {
-    if (instance_ == this) instance_ = nullptr;
-}
+GameFail::~GameFail() = default;
 
 bool GameFail::init() {
-    instance_ = this;
+    becomeCurrent();
     if (!initDialog()) return false;
     engine::Size win = engine::Director::getInstance()->getWinSize();
 
@@ -92,8 +89,8 @@ bool GameFail::init() {
                                                        [this](engine::Ref*) {
                                                            click();
                                                            tools::UmengUpdateNum("button", "失败礼包按钮");
-                                                           if (auto& open = ScreenHooks::get().openGiftPack)
-                                                               open(this, kGiftPackZ, kGiftPackDialogTag);
+                                                           if (GameRecharge* gift = GameRecharge::create())
+                                                               addChild(gift, kGiftPackZ, kGiftPackDialogTag);
                                                        })) {
             gift->setPosition(APCCPointMake(0.08f, 0.76f));
             engine::Label* caption =

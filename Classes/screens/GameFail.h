@@ -3,13 +3,14 @@
 // price rises with each fail dialog of the same stage) or leave to the result screen. One exists at a
 // time, reachable through getInstance() while it exists.
 
+#include "APLib/LiveInstance.h"
 #include "screens/ModalDialog.h"
 
 namespace engine {
 class Ref;
 }  // namespace engine
 
-class GameFail : public ModalDialog {
+class GameFail : public ModalDialog, public LiveInstance<GameFail> {
   public:
     static constexpr int kFrameTag = 1;
     static constexpr int kMenuTag = 30;
@@ -30,6 +31,5 @@ class GameFail : public ModalDialog {
     void _leaveHandle(engine::Ref* sender);
 
   private:
-    static GameFail* instance_;
     int reviveCost_ = 0;
 };

@@ -24,8 +24,6 @@ const char* titlePicture(bool chinese) {
 }
 }  // namespace
 
-GameLogo* GameLogo::instance_ = nullptr;
-
 engine::Scene* GameLogo::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (GameLogo* logo = create()) scene->addChild(logo);
@@ -34,17 +32,15 @@ engine::Scene* GameLogo::createScene() {
 
 GameLogo* GameLogo::create() { return engine::createWithInit<GameLogo>(); }
 
-GameLogo* GameLogo::getInstance() { return instance_; }
+GameLogo* GameLogo::getInstance() { return current(); }
 
 void GameLogo::initData() { firstrun::initData(); }
 
-GameLogo::~GameLogo() {
-    if (instance_ == this) instance_ = nullptr;
-}
+GameLogo::~GameLogo() = default;
 
 bool GameLogo::init() {
     if (!engine::Layer::init()) return false;
-    instance_ = this;
+    becomeCurrent();
     initData();
 
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;

@@ -3,6 +3,7 @@
 // host for its device information, shows the title for 0.2 s and hands over to the main menu without a
 // transition. Shown once per run, right after launch.
 
+#include "APLib/LiveInstance.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Layer.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 class Scene;
 }  // namespace engine
 
-class GameLogo : public engine::Layer {
+class GameLogo : public engine::Layer, public LiveInstance<GameLogo> {
   public:
     // How long the title shows before the menu takes over.
     static constexpr float kHandOverDelay = 0.2f;
@@ -26,5 +27,4 @@ class GameLogo : public engine::Layer {
     void replaceToMenu();
 
   private:
-    static GameLogo* instance_;
 };

@@ -37,7 +37,9 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "screens/BackKey.h"
+#include "screens/GameExchange.h"
 #include "screens/GameMenuN.h"
+#include "screens/GameRecharge.h"
 #include "screens/ScreenHooks.h"
 #include "screens/ScreenText.h"
 
@@ -83,8 +85,6 @@ constexpr double kDay = 86400;
 
 }  // namespace
 
-GameMenu* GameMenu::instance_ = nullptr;
-
 engine::Scene* GameMenu::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (GameMenu* menu = create()) scene->addChild(menu);
@@ -93,18 +93,18 @@ engine::Scene* GameMenu::scene() {
 
 GameMenu* GameMenu::create() { return engine::createWithInit<GameMenu>(); }
 
-GameMenu* GameMenu::getInstance() { return instance_; }
+GameMenu* GameMenu::getInstance() { return current(); }
 
 GameMenu::~GameMenu() {
-    if (instance_ != this) return;
-    instance_ = nullptr;
+    if (!isCurrent()) return;
+    releaseCurrent();
     DataController::getInstance()->setCoinDisplay(DataController::CoinDisplay::MainMenu, nullptr);
     HostLinks::get().armBackKey = nullptr;
 }
 
 bool GameMenu::init() {
     if (!engine::Layer::init()) return false;
-    instance_ = this;
+    becomeCurrent();
     UserDefault::getInstance()->setIntegerForKey(keys::kNewScore, 0);
 
     toolsAN::setAdTriangle(false, 1.0f);
@@ -268,8 +268,8 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
         if (auto* gift = bottomEntry(screens::pictureName("menu/shouchong_%s.png", suffix),
                                      APCCPointMake(0.1f, 0.11f), [this](engine::Ref*) {
                                          click();
-                                         if (auto& open = ScreenHooks::get().openGiftPack)
-                                             open(this, kGiftPackZ, kGiftPackDialogTag);
+                                         if (GameRecharge* gift = GameRecharge::create())
+                                             addChild(gift, kGiftPackZ, kGiftPackDialogTag);
                                          tools::UmengUpdateNum("button", "首页礼包按钮");
                                      })) {
             gift->setTag(kGiftPackEntryTag);
@@ -294,7 +294,7 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
     if (tools::IsNotAppReview()) {
         const std::string picture = screens::pictureName("menu/btn_exchange%s.png", suffix);
         if (auto* exchange = engine::MenuItemImage::create(picture, picture, [this](engine::Ref*) {
-                if (auto& open = ScreenHooks::get().openExchange) open(this, kExchangeZ);
+                if (GameExchange* dialog = GameExchange::create()) addChild(dialog, kExchangeZ);
             })) {
             exchange->setAnchorPoint({0.5f, 0});
             exchange->setPosition(APCCPointMake(0.48f, 0.11f));

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "APLib/LiveInstance.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Layer.h"
 
@@ -18,7 +19,7 @@ class Ref;
 class Scene;
 }  // namespace engine
 
-class GameMenu : public engine::Layer {
+class GameMenu : public engine::Layer, public LiveInstance<GameMenu> {
   public:
     // Tags others find the menu's children by.
     static constexpr int kButtonMenuTag = 0;
@@ -77,7 +78,6 @@ class GameMenu : public engine::Layer {
     engine::MenuItem* captionedButton(const std::string& normal, const std::string& disabled,
                                       const std::string& textKey, void (GameMenu::*handler)(engine::Ref*));
 
-    static GameMenu* instance_;
     bool backArmed_ = false;
     engine::Menu* buttonMenu_ = nullptr;
     engine::Label* coinLabel_ = nullptr;

@@ -17,15 +17,11 @@ using engine::Size;
 using engine::Sprite;
 using engine::Vec2;
 
-GameRecharge* GameRecharge::instance_ = nullptr;
-
 GameRecharge* GameRecharge::create() { return engine::createWithInit<GameRecharge>(); }
 
-GameRecharge* GameRecharge::getInstance() { return instance_; }
+GameRecharge* GameRecharge::getInstance() { return current(); }
 
-GameRecharge::~GameRecharge() {
-    if (instance_ == this) instance_ = nullptr;
-}
+GameRecharge::~GameRecharge() = default;
 
 bool GameRecharge::init() {
     // The dimmed backdrop is a child of its own here, darker than most dialogs'.
@@ -83,7 +79,7 @@ bool GameRecharge::init() {
     engine::Menu* menu = engine::Menu::create(buy_, close_);
     menu->setPosition(Vec2(0, 0));
     addChild(menu, 1);
-    instance_ = this;
+    becomeCurrent();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // can remove it once the pack is bought. A modal dialog: nothing beneath it takes touches while open.
 // One exists at a time in practice, reachable through getInstance() while it exists.
 
+#include "APLib/LiveInstance.h"
 #include "screens/ModalDialog.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ class MenuItem;
 class Ref;
 }  // namespace engine
 
-class GameRecharge : public ModalDialog {
+class GameRecharge : public ModalDialog, public LiveInstance<GameRecharge> {
   public:
     static constexpr int kTag = 102;
     static constexpr int kCoinTag = 15;
@@ -29,7 +30,6 @@ class GameRecharge : public ModalDialog {
     void _closeHandle(engine::Ref* sender);
 
   private:
-    static GameRecharge* instance_;
     engine::MenuItem* buy_ = nullptr;
     engine::MenuItem* close_ = nullptr;
 };

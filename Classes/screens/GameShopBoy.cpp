@@ -32,7 +32,6 @@ using engine::UserDefault;
 using engine::Vec2;
 
 int g_index = 0;
-GameShopBoy* GameShopBoy::instance_ = nullptr;
 
 namespace {
 
@@ -102,31 +101,29 @@ int GameShopBoy::priceFor(int number) {
 GameShopBoy* GameShopBoy::create() { return engine::createWithInit<GameShopBoy>(); }
 
 void GameShopBoy::show() {
-    if (instance_) return;
+    if (current()) return;
     engine::Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
     GameShopBoy* shop = create();
     if (!shop) return;
-    instance_ = shop;
+    shop->becomeCurrent();
     const Vec2 rest = shop->getPosition();
     shop->setPosition(rest.x, rest.y - kSlideDistance);
     scene->addChild(shop);
     shop->runAction(engine::MoveBy::create(kSlide, Vec2(0, kSlideDistance)));
 }
 
-GameShopBoy* GameShopBoy::shareShop() { return instance_; }
+GameShopBoy* GameShopBoy::shareShop() { return current(); }
 
 void GameShopBoy::close() {
-    if (!instance_) {
+    if (!current()) {
         engine::log("Error::GameShop有重复关闭的的情况");
         return;
     }
-    instance_->_closeHander(nullptr);
+    current()->_closeHander(nullptr);
 }
 
-GameShopBoy::~GameShopBoy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+GameShopBoy::~GameShopBoy() = default;
 
 bool GameShopBoy::init() {
     if (!initDialog(kBackdropAlpha)) return false;
@@ -248,11 +245,11 @@ void GameShopBoy::buySu() {
         if (tools::IsNotAppReview()) {
             if (GameMenu* menu = GameMenu::getInstance()) menu->removeBut();
             if (GameFail* fail = GameFail::getInstance()) fail->removeBut();
-            if (instance_) instance_->removeBut();
+            if (GameShopBoy* shop = current()) shop->removeBut();
         }
     } else if (firstPurchaseOpen(number)) {
         store->setBoolForKey(storeBuyKey(number).c_str(), true);
-        if (instance_) instance_->markFirstPurchaseUsed(number);
+        if (GameShopBoy* shop = current()) shop->markFirstPurchaseUsed(number);
         coins += p->coins;
     }
     record->setCoinsNum(coins);
@@ -282,6 +279,6 @@ void GameShopBoy::_VideoButton(engine::Ref*) {
 }
 
 void GameShopBoy::_closeHander(engine::Ref*) {
-    if (instance_ == this) instance_ = nullptr;
+    releaseCurrent();
     ModalDialog::close();
 }

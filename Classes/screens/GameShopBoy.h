@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "APLib/LiveInstance.h"
 #include "screens/ModalDialog.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Ref;
 // The product whose purchase was requested last: 1 to 3 the coin products, 7 the gift pack, 0 none yet.
 extern int g_index;
 
-class GameShopBoy : public ModalDialog {
+class GameShopBoy : public ModalDialog, public LiveInstance<GameShopBoy> {
   public:
     static constexpr int kMenuTag = 101;
     static constexpr int kGiftEntryTag = 101;
@@ -62,6 +63,5 @@ class GameShopBoy : public ModalDialog {
     // The first-purchase bonus is used up for the row: badge gone, amount text moved to its place.
     void markFirstPurchaseUsed(int product);
 
-    static GameShopBoy* instance_;
     engine::Menu* menu_ = nullptr;
 };

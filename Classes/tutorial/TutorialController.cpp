@@ -24,8 +24,6 @@ using namespace engine;
 
 namespace {
 
-TutorialController* s_current = nullptr;
-
 constexpr float kBoardWidth = 640;
 constexpr float kCellSize = 64;
 constexpr float kBoardBottom = 100;
@@ -61,15 +59,13 @@ int rowAt(float y) { return int((y - kBoardBottom) / kCellSize); }
 
 TutorialController* TutorialController::create() { return createWithInit<TutorialController>(); }
 
-TutorialController* TutorialController::getInstance() { return s_current; }
+TutorialController* TutorialController::getInstance() { return current(); }
 
-TutorialController::~TutorialController() {
-    if (s_current == this) s_current = nullptr;
-}
+TutorialController::~TutorialController() = default;
 
 bool TutorialController::init() {
     if (!Layer::init()) return false;
-    s_current = this;
+    becomeCurrent();
     handShown_ = false;
 
     const Size screen = screenSize();

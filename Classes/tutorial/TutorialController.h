@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "APLib/LiveInstance.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/MenuItem.h"
@@ -27,7 +28,7 @@ struct touchRect {
     int kind = 0;
 };
 
-class TutorialController : public engine::Layer {
+class TutorialController : public engine::Layer, public LiveInstance<TutorialController> {
   public:
     static constexpr int kTapKind = 0;
     static constexpr int kSwipeUp = 1;

@@ -6,7 +6,6 @@
 #include "engine/scene/Node.h"
 #include "engine/storage/UserDefault.h"
 #include "play/BoardPropsBar.h"
-#include "play/PlayHooks.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialScript.h"
 
@@ -32,7 +31,6 @@ class TutorialManager::LayerWatch : public engine::Node {
 TutorialManager* TutorialManager::getInstance() {
     if (!s_manager) {
         s_manager = new TutorialManager();
-        connectHooks();
     }
     return s_manager;
 }
@@ -49,14 +47,6 @@ TutorialManager::~TutorialManager() {
         watch_ = nullptr;
         watch->removeFromParentAndCleanup(true);
     }
-}
-
-void TutorialManager::connectHooks() {
-    PlayHooks& hooks = PlayHooks::get();
-    hooks.tutorialInitWithLayer = [](int stage) { getInstance()->initWithLayer(stage); };
-    hooks.tutorialSetLayer = [](engine::Node* layer) { getInstance()->setLayer(layer); };
-    hooks.tutorialCreate = [](int stage) { getInstance()->create(stage); };
-    hooks.tutorialCreateController = [](int stage) { getInstance()->createController(stage); };
 }
 
 bool TutorialManager::initWithLayer(int stage) {

@@ -25,8 +25,6 @@ class TutorialManager {
     static TutorialManager* getInstance();
     // Drops the manager and its overlay (tests).
     static void destroyInstance();
-    // Points the play scene's tutorial hooks at this manager.
-    static void connectHooks();
 
     // Loads the lesson of the stage unless "tutorialstage" says it was given already. Returns true.
     bool initWithLayer(int stage);

@@ -87,6 +87,105 @@ float alignOffset(TextVAlignment a, float box, float text) {
     return 0;
 }
 
+// Which font draws each character: the label's own, else the first fallback that has the glyph
+// (combining marks stay with the character before them). Fallback fonts open on first need.
+struct FontChoice {
+    std::vector<std::string> files;
+    std::vector<TTF_Font*> fonts;
+    std::vector<int> fontOf;      // per character, an index into files/fonts
+    std::vector<float> advances;  // per character
+};
+
+FontChoice chooseFonts(FontLibrary& lib, const std::string& file, TTF_Font* main, int size,
+                       const std::u32string& text) {
+    FontChoice choice;
+    choice.files.push_back(file);
+    for (const auto& f : lib.getFallbackFiles()) choice.files.push_back(f);
+    choice.fonts.assign(choice.files.size(), nullptr);
+    choice.fonts[0] = main;
+    choice.fontOf.assign(text.size(), 0);
+    choice.advances.assign(text.size(), 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c == '\n') continue;
+        int chosen = 0;
+        if (isCombiningMark(c) && i > 0) {
+            chosen = choice.fontOf[i - 1];
+        } else if (c > ' ' && !TTF_GlyphIsProvided32(main, Uint32(c))) {
+            for (size_t k = 1; k < choice.files.size(); ++k) {
+                if (!choice.fonts[k]) choice.fonts[k] = lib.getFont(choice.files[k], size);
+                if (choice.fonts[k] && TTF_GlyphIsProvided32(choice.fonts[k], Uint32(c))) {
+                    chosen = int(k);
+                    break;
+                }
+            }
+        }
+        choice.fontOf[i] = chosen;
+        int advance = 0;
+        if (TTF_GlyphMetrics32(choice.fonts[chosen], Uint32(c), nullptr, nullptr, nullptr, nullptr,
+                               &advance) == 0)
+            choice.advances[i] = float(advance);
+    }
+    return choice;
+}
+
+// The tallest line skip and ascent of the fonts the text uses, so mixed scripts share a baseline.
+void lineMetrics(const FontChoice& choice, int& lineHeight, int& ascent) {
+    lineHeight = 0;
+    ascent = 0;
+    for (size_t k = 0; k < choice.fonts.size(); ++k) {
+        bool used =
+            k == 0 || std::find(choice.fontOf.begin(), choice.fontOf.end(), int(k)) != choice.fontOf.end();
+        if (!used || !choice.fonts[k]) continue;
+        lineHeight = std::max(lineHeight, TTF_FontLineSkip(choice.fonts[k]));
+        ascent = std::max(ascent, TTF_FontAscent(choice.fonts[k]));
+    }
+}
+
+// One run of characters in one font, rendered, with where it goes.
+struct Run {
+    SDL_Surface* fill;
+    SDL_Surface* outline;
+    int line, x, font;
+};
+
+// Renders every run of one font on each line; lineWidths gets each line's rendered width.
+std::vector<Run> renderRuns(FontLibrary& lib, const FontChoice& choice, const std::u32string& text,
+                            const std::vector<TextLine>& lines, int size, int outline,
+                            std::vector<int>& lineWidths) {
+    std::vector<Run> runs;
+    lineWidths.assign(lines.size(), 0);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const TextLine& line = lines[li];
+        size_t i = line.begin;
+        while (i < line.end) {
+            size_t j = i;
+            while (j < line.end && choice.fontOf[j] == choice.fontOf[i]) ++j;
+            std::string utf8 = encodeUtf8(text.substr(i, j - i));
+            TTF_Font* f = choice.fonts[choice.fontOf[i]];
+            SDL_Surface* fill = renderRun(f, utf8);
+            if (fill) {
+                SDL_Surface* out = nullptr;
+                if (outline > 0) {
+                    TTF_Font* of = lib.getFont(choice.files[choice.fontOf[i]], size, outline);
+                    if (of) out = renderRun(of, utf8);
+                }
+                runs.push_back({fill, out, int(li), lineWidths[li], choice.fontOf[i]});
+                lineWidths[li] += fill->w;
+            }
+            i = j;
+        }
+    }
+    return runs;
+}
+
+void freeRuns(const std::vector<Run>& runs) {
+    for (const Run& r : runs) {
+        SDL_FreeSurface(r.fill);
+        if (r.outline) SDL_FreeSurface(r.outline);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -226,74 +325,16 @@ void Label::layoutTrueType() {
         setContentSize(dimensions_);
         return;
     }
-    // Font per character: the label's own, else the first fallback that has the glyph.
-    std::vector<std::string> files{file};
-    for (const auto& f : lib.getFallbackFiles()) files.push_back(f);
-    std::vector<TTF_Font*> fonts(files.size(), nullptr);
-    fonts[0] = main;
-    std::vector<int> fontOf(text.size(), 0);
-    std::vector<float> advances(text.size(), 0);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c == '\n') continue;
-        int chosen = 0;
-        if (isCombiningMark(c) && i > 0) {
-            chosen = fontOf[i - 1];
-        } else if (c > ' ' && !TTF_GlyphIsProvided32(main, Uint32(c))) {
-            for (size_t k = 1; k < files.size(); ++k) {
-                if (!fonts[k]) fonts[k] = lib.getFont(files[k], size);
-                if (fonts[k] && TTF_GlyphIsProvided32(fonts[k], Uint32(c))) {
-                    chosen = int(k);
-                    break;
-                }
-            }
-        }
-        fontOf[i] = chosen;
-        int advance = 0;
-        if (TTF_GlyphMetrics32(fonts[chosen], Uint32(c), nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-            advances[i] = float(advance);
-    }
+    const FontChoice choice = chooseFonts(lib, file, main, size, text);
     const int outline = outlineEnabled_ && outlineSize_ > 0 ? outlineSize_ : 0;
-    std::vector<TextLine> lines = breakLines(text, advances, std::max(0.0f, wrapWidth() - 2 * outline));
+    std::vector<TextLine> lines =
+        breakLines(text, choice.advances, std::max(0.0f, wrapWidth() - 2 * outline));
     numLines_ = int(lines.size());
-
     int lineHeight = 0, ascent = 0;
-    for (size_t k = 0; k < fonts.size(); ++k) {
-        bool used = k == 0 || std::find(fontOf.begin(), fontOf.end(), int(k)) != fontOf.end();
-        if (!used || !fonts[k]) continue;
-        lineHeight = std::max(lineHeight, TTF_FontLineSkip(fonts[k]));
-        ascent = std::max(ascent, TTF_FontAscent(fonts[k]));
-    }
+    lineMetrics(choice, lineHeight, ascent);
+    std::vector<int> lineWidths;
+    const std::vector<Run> runs = renderRuns(lib, choice, text, lines, size, outline, lineWidths);
 
-    // Render every run of one font; remember where each goes.
-    struct Run {
-        SDL_Surface* fill;
-        SDL_Surface* outline;
-        int line, x, font;
-    };
-    std::vector<Run> runs;
-    std::vector<int> lineWidths(lines.size(), 0);
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const TextLine& line = lines[li];
-        size_t i = line.begin;
-        while (i < line.end) {
-            size_t j = i;
-            while (j < line.end && fontOf[j] == fontOf[i]) ++j;
-            std::string utf8 = encodeUtf8(text.substr(i, j - i));
-            TTF_Font* f = fonts[fontOf[i]];
-            SDL_Surface* fill = renderRun(f, utf8);
-            if (fill) {
-                SDL_Surface* out = nullptr;
-                if (outline > 0) {
-                    TTF_Font* of = lib.getFont(files[fontOf[i]], size, outline);
-                    if (of) out = renderRun(of, utf8);
-                }
-                runs.push_back({fill, out, int(li), lineWidths[li], fontOf[i]});
-                lineWidths[li] += fill->w;
-            }
-            i = j;
-        }
-    }
     const int textW =
         (lineWidths.empty() ? 0 : *std::max_element(lineWidths.begin(), lineWidths.end())) + 2 * outline;
     const int textH = int(lines.size()) * lineHeight + 2 * outline;
@@ -321,7 +362,7 @@ void Label::layoutTrueType() {
         for (const Run& r : runs) {
             int x = int(alignOffset(hAlign_, float(boxW), float(lineWidths[r.line] + 2 * outline))) +
                     outline + r.x;
-            int y = top + r.line * lineHeight + ascent - TTF_FontAscent(fonts[r.font]);
+            int y = top + r.line * lineHeight + ascent - TTF_FontAscent(choice.fonts[r.font]);
             if (r.outline) blendCoverage(canvas, r.outline, x - outline, y - outline, outlineColor_);
             blendCoverage(canvas, r.fill, x, y, textColor_);
         }
@@ -329,10 +370,7 @@ void Label::layoutTrueType() {
     } else if (boxW > kMaxTextureSide || boxH > kMaxTextureSide) {
         log("label: text block %dx%d is too large to draw", boxW, boxH);
     }
-    for (const Run& r : runs) {
-        SDL_FreeSurface(r.fill);
-        if (r.outline) SDL_FreeSurface(r.outline);
-    }
+    freeRuns(runs);
 }
 
 void Label::layoutBitmap() {

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -66,6 +69,128 @@ int frameForTime(double time, double step) {
     return frame >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(frame);
 }
 
+namespace {
+
+// The commands of one script line, all at the line's time unless a verb spreads them out.
+struct LineCommands {
+    ScriptCommand base;
+    std::vector<ScriptCommand>& out;
+
+    void push(ScriptCommand::Kind kind, double time, Vec2 point) {
+        ScriptCommand cmd = base;
+        cmd.kind = kind;
+        cmd.time = time;
+        cmd.point = point;
+        out.push_back(cmd);
+    }
+    void add(ScriptCommand::Kind kind, std::string text = {}, KeyCode key = KeyCode::None) {
+        ScriptCommand cmd = base;
+        cmd.kind = kind;
+        cmd.text = std::move(text);
+        cmd.key = key;
+        out.push_back(cmd);
+    }
+};
+
+// Each verb's reader returns why the line is wrong, or "" once its commands are added; nothing is
+// added for a wrong line.
+std::string parseTouch(const std::string& verb, std::istringstream& in, LineCommands& line) {
+    float x = 0, y = 0;
+    if (!readFloat(in, x, kMaxCoordinate) || !readFloat(in, y, kMaxCoordinate))
+        return "'" + verb + "' needs two coordinates in -100000..100000";
+    const Vec2 p(x, y);
+    const double time = line.base.time;
+    if (verb == "tap") {
+        line.push(ScriptCommand::Kind::TouchDown, time, p);
+        line.push(ScriptCommand::Kind::TouchUp, time + kStep, p);
+    } else if (verb == "down") {
+        line.push(ScriptCommand::Kind::TouchDown, time, p);
+    } else if (verb == "move") {
+        line.push(ScriptCommand::Kind::TouchMove, time, p);
+    } else {
+        line.push(ScriptCommand::Kind::TouchUp, time, p);
+    }
+    return {};
+}
+
+std::string parseDrag(std::istringstream& in, LineCommands& line) {
+    float x0, y0, x1, y1, duration = 0.25f;
+    if (!readFloat(in, x0, kMaxCoordinate) || !readFloat(in, y0, kMaxCoordinate) ||
+        !readFloat(in, x1, kMaxCoordinate) || !readFloat(in, y1, kMaxCoordinate))
+        return "'drag' needs four coordinates in -100000..100000";
+    std::string rest;
+    if (in >> rest) {
+        char* end = nullptr;
+        duration = std::strtof(rest.c_str(), &end);
+        if (!end || *end != '\0' || !(duration > 0) || duration > kMaxDrag)
+            return "'drag' duration must be a positive number of seconds, at most " +
+                   std::to_string(int(kMaxDrag));
+    }
+    const int steps = std::max(1, int(std::lround(duration / kStep)));
+    const double time = line.base.time;
+    const Vec2 a(x0, y0), b(x1, y1);
+    line.push(ScriptCommand::Kind::TouchDown, time, a);
+    for (int k = 1; k <= steps; ++k) {
+        const float f = float(k) / float(steps);
+        line.push(ScriptCommand::Kind::TouchMove, time + k * kStep, a + (b - a) * f);
+    }
+    line.push(ScriptCommand::Kind::TouchUp, time + (steps + 1) * kStep, b);
+    return {};
+}
+
+std::string parseKey(std::istringstream& in, LineCommands& line) {
+    std::string name;
+    in >> name;
+    const KeyCode key = keyCodeFromName(name);
+    if (key == KeyCode::None) return "unknown key '" + name + "'";
+    line.add(ScriptCommand::Kind::Key, {}, key);
+    return {};
+}
+
+std::string parseText(std::istringstream& in, LineCommands& line) {
+    std::string rest;
+    std::getline(in, rest);
+    // One separating blank belongs to the syntax; further blanks are typed.
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    if (rest.empty()) return "'text' needs something to type";
+    line.add(ScriptCommand::Kind::Text, rest);
+    return {};
+}
+
+std::string parseScreenshot(std::istringstream& in, LineCommands& line) {
+    std::string path;
+    std::getline(in, path);
+    path = trim(path);
+    if (path.empty()) return "'screenshot' needs a file name";
+    line.add(ScriptCommand::Kind::Screenshot, path);
+    return {};
+}
+
+std::string parseCommand(const std::string& verb, std::istringstream& in, LineCommands& line) {
+    if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") return parseTouch(verb, in, line);
+    if (verb == "drag") return parseDrag(in, line);
+    if (verb == "key") return parseKey(in, line);
+    if (verb == "text") return parseText(in, line);
+    if (verb == "screenshot") return parseScreenshot(in, line);
+    if (verb == "quit") {
+        line.add(ScriptCommand::Kind::Quit);
+        return {};
+    }
+    return "unknown command '" + verb + "'";
+}
+
+// Reads "at <seconds> <verb>"; returns why the line does not start that way, or "".
+std::string parseLead(std::istringstream& in, float& time, std::string& verb) {
+    std::string at;
+    if (!(in >> at) || at != "at") return "expected 'at <seconds> <command>'";
+    if (!readFloat(in, time, float(kMaxTime)) || time < 0)
+        return "expected a time in seconds, from 0 to " + std::to_string(int(kMaxTime));
+    if (!(in >> verb)) return "missing command";
+    return {};
+}
+
+}  // namespace
+
 InputScript InputScript::parse(const std::string& text) {
     InputScript script;
     std::istringstream lines(text);
@@ -73,119 +198,21 @@ InputScript InputScript::parse(const std::string& text) {
     int lineNo = 0;
     while (std::getline(lines, raw)) {
         ++lineNo;
-        std::string line = trim(raw);
+        const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        auto fail = [&](const std::string& why) {
-            script.errors.push_back("line " + std::to_string(lineNo) + ": " + why + " ('" + line + "')");
-        };
 
         std::istringstream in(line);
-        std::string at, verb;
         float time = 0;
-        if (!(in >> at) || at != "at") {
-            fail("expected 'at <seconds> <command>'");
-            continue;
+        std::string verb;
+        std::string error = parseLead(in, time, verb);
+        if (error.empty()) {
+            LineCommands commands{ScriptCommand{}, script.commands};
+            commands.base.time = time;
+            commands.base.line = lineNo;
+            error = parseCommand(verb, in, commands);
         }
-        if (!readFloat(in, time, float(kMaxTime)) || time < 0) {
-            fail("expected a time in seconds, from 0 to " + std::to_string(int(kMaxTime)));
-            continue;
-        }
-        if (!(in >> verb)) {
-            fail("missing command");
-            continue;
-        }
-        ScriptCommand c;
-        c.time = time;
-        c.line = lineNo;
-        auto push = [&](ScriptCommand::Kind kind, double t, Vec2 p) {
-            ScriptCommand cmd = c;
-            cmd.kind = kind;
-            cmd.time = t;
-            cmd.point = p;
-            script.commands.push_back(cmd);
-        };
-
-        if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
-            float x = 0, y = 0;
-            if (!readFloat(in, x, kMaxCoordinate) || !readFloat(in, y, kMaxCoordinate)) {
-                fail("'" + verb + "' needs two coordinates in -100000..100000");
-                continue;
-            }
-            Vec2 p(x, y);
-            if (verb == "tap") {
-                push(ScriptCommand::Kind::TouchDown, time, p);
-                push(ScriptCommand::Kind::TouchUp, time + kStep, p);
-            } else if (verb == "down") {
-                push(ScriptCommand::Kind::TouchDown, time, p);
-            } else if (verb == "move") {
-                push(ScriptCommand::Kind::TouchMove, time, p);
-            } else {
-                push(ScriptCommand::Kind::TouchUp, time, p);
-            }
-        } else if (verb == "drag") {
-            float x0, y0, x1, y1, duration = 0.25f;
-            if (!readFloat(in, x0, kMaxCoordinate) || !readFloat(in, y0, kMaxCoordinate) ||
-                !readFloat(in, x1, kMaxCoordinate) || !readFloat(in, y1, kMaxCoordinate)) {
-                fail("'drag' needs four coordinates in -100000..100000");
-                continue;
-            }
-            std::string rest;
-            if (in >> rest) {
-                char* end = nullptr;
-                duration = std::strtof(rest.c_str(), &end);
-                if (!end || *end != '\0' || !(duration > 0) || duration > kMaxDrag) {
-                    fail("'drag' duration must be a positive number of seconds, at most " +
-                         std::to_string(int(kMaxDrag)));
-                    continue;
-                }
-            }
-            int steps = std::max(1, int(std::lround(duration / kStep)));
-            Vec2 a(x0, y0), b(x1, y1);
-            push(ScriptCommand::Kind::TouchDown, time, a);
-            for (int k = 1; k <= steps; ++k) {
-                float f = float(k) / float(steps);
-                push(ScriptCommand::Kind::TouchMove, time + k * kStep, a + (b - a) * f);
-            }
-            push(ScriptCommand::Kind::TouchUp, time + (steps + 1) * kStep, b);
-        } else if (verb == "key") {
-            std::string name;
-            in >> name;
-            c.key = keyCodeFromName(name);
-            if (c.key == KeyCode::None) {
-                fail("unknown key '" + name + "'");
-                continue;
-            }
-            c.kind = ScriptCommand::Kind::Key;
-            script.commands.push_back(c);
-        } else if (verb == "text") {
-            std::string rest;
-            std::getline(in, rest);
-            // One separating blank belongs to the syntax; further blanks are typed.
-            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-            if (rest.empty()) {
-                fail("'text' needs something to type");
-                continue;
-            }
-            c.kind = ScriptCommand::Kind::Text;
-            c.text = rest;
-            script.commands.push_back(c);
-        } else if (verb == "screenshot") {
-            std::string path;
-            std::getline(in, path);
-            path = trim(path);
-            if (path.empty()) {
-                fail("'screenshot' needs a file name");
-                continue;
-            }
-            c.kind = ScriptCommand::Kind::Screenshot;
-            c.text = path;
-            script.commands.push_back(c);
-        } else if (verb == "quit") {
-            c.kind = ScriptCommand::Kind::Quit;
-            script.commands.push_back(c);
-        } else {
-            fail("unknown command '" + verb + "'");
-        }
+        if (!error.empty())
+            script.errors.push_back("line " + std::to_string(lineNo) + ": " + error + " ('" + line + "')");
     }
     std::stable_sort(script.commands.begin(), script.commands.end(),
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });

@@ -14,7 +14,7 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "screens/BackKey.h"
-#include "screens/DialogHooks.h"
+#include "GameHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
 #include "screens/GameMenuN.h"
@@ -33,7 +33,8 @@ class BackKeyTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
+        hooks::installPlayScreens();
+        hooks::installMenuDialogs();
         GameLogo::initData();
         // Claimed today: no daily reward over the menu.
         UserDefault::getInstance()->setDoubleForKey(keys::kDateTime, static_cast<double>(Clock::now()));

@@ -13,10 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextField.h"
 #include "game/support/ScreenTest.h"
-#include "screens/DialogHooks.h"
 #include "screens/GameAttent.h"
 #include "screens/GameExchange.h"
-#include "screens/ScreenHooks.h"
+#include "screens/GameMenu.h"
 #include "screens/ToolsTip.h"
 
 using namespace engine;
@@ -41,7 +40,6 @@ class GameExchangeTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
         parent_ = runScene();
     }
     void TearDown() override {
@@ -49,7 +47,7 @@ class GameExchangeTest : public screens::testing::ScreenTest {
         ScreenTest::TearDown();
     }
     GameExchange* open() {
-        ScreenHooks::get().openExchange(parent_, 100);
+        if (GameExchange* dialog = GameExchange::create()) parent_->addChild(dialog, GameMenu::kExchangeZ);
         GameExchange* exchange = childOfType<GameExchange>(parent_);
         EXPECT_NE(exchange, nullptr);
         return exchange;

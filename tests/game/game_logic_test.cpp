@@ -2,6 +2,7 @@
 
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "GameHooks.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/label/Label.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/MenuItemLabel.h"
 #include "game/support/GameTest.h"
 #include "game/support/ScreenTest.h"
-#include "screens/DialogHooks.h"
 #include "screens/GameLogic.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
@@ -108,7 +108,7 @@ class DailyFromMenuTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
+        hooks::installMenuDialogs();
         GameLogo::initData();
     }
     void TearDown() override {

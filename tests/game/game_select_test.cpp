@@ -2,6 +2,7 @@
 
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "GameHooks.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/MessageBox.h"
 #include "game/support/ScreenTest.h"
 #include "play/ChessBoard.h"
-#include "screens/DialogHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
 #include "screens/GameSelectDes.h"
@@ -26,7 +26,7 @@ class GameSelectTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
+        hooks::installMenuDialogs();
         GameLogo::initData();
         // Claimed today, so the menu opens no daily reward over the stage-select button.
         UserDefault::getInstance()->setDoubleForKey(keys::kDateTime, static_cast<double>(Clock::now()));

@@ -6,6 +6,7 @@
 
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "GameHooks.h"
 #include "desktop/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -19,7 +20,6 @@
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/PlayHooks.h"
-#include "screens/DialogHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/GameRecharge.h"
 #include "screens/GameShopBoy.h"
@@ -44,7 +44,7 @@ class GameShopTest : public screens::testing::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        screens::installDialogHooks();
+        hooks::installMenuDialogs();
         GameLogo::initData();
         host_ = std::make_shared<PurchaseHost>();
         HostChannel::install(host_);

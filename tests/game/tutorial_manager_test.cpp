@@ -2,6 +2,7 @@
 
 #include "APLib/Layout.h"
 #include "DataManager/DataController.h"
+#include "GameHooks.h"
 #include "board/ChessCore.h"
 #include "board/ChessNode.h"
 #include "engine/scene/Director.h"
@@ -27,6 +28,7 @@ class TutorialManagerTest : public PlaySceneTest {
         PlaySceneTest::SetUp();
         TutorialManager::destroyInstance();
         manager_ = TutorialManager::getInstance();
+        hooks::installTutorial();
         // Stands in for the pause dialog: a button 163.2 points below the centre, and the lesson's
         // request when the dialog opens.
         PlayHooks::get().openPause = [this](Node* board, int z) {

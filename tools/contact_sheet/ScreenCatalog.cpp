@@ -242,11 +242,12 @@ bool Shot::reach(const std::string& screen) {
         GameMenu* menu = menuScene();
         if (!menu) return false;
         if (screen == "gift") {
-            ScreenHooks::get().openGiftPack(menu, GameMenu::kGiftPackZ, GameMenu::kGiftPackDialogTag);
+            if (GameRecharge* gift = GameRecharge::create())
+                menu->addChild(gift, GameMenu::kGiftPackZ, GameMenu::kGiftPackDialogTag);
             step(60);
             root_ = findBelow<GameRecharge>(menu);
         } else {
-            ScreenHooks::get().openExchange(menu, GameMenu::kExchangeZ);
+            if (GameExchange* dialog = GameExchange::create()) menu->addChild(dialog, GameMenu::kExchangeZ);
             step(60);
             root_ = findBelow<GameExchange>(menu);
         }

@@ -1,6 +1,7 @@
 #include "game/support/ScreenTest.h"
 
 #include "APLib/GameBase.h"
+#include "GameHooks.h"
 #include "desktop/DesktopHost.h"
 #include "engine/base/Random.h"
 #include "engine/label/Label.h"
@@ -22,7 +23,7 @@ void ScreenTest::SetUp() {
     HostChannel::install(host_);
     PlayHooks::reset();
     ScreenHooks::reset();
-    screens::installPlayHooks();
+    hooks::installPlayScreens();
     engine::MessageBox::clearShown();
     engine::Random::seed(7);
     g_bIsSelect = false;
