@@ -58,7 +58,7 @@ void BoardPropsBar::show(Node* parent) {
 
 void BoardPropsBar::close() {
     if (!s_instance) {
-        log("Error::GameProps界面不能有重复关闭的情况");
+        logError("Error::GameProps界面不能有重复关闭的情况");
         return;
     }
     BoardPropsBar* panel = s_instance;

@@ -113,7 +113,7 @@ GameShopBoy* GameShopBoy::shareShop() { return instance_; }
 
 void GameShopBoy::close() {
     if (!instance_) {
-        engine::log("Error::GameShop有重复关闭的的情况");
+        engine::logError("Error::GameShop有重复关闭的的情况");
         return;
     }
     instance_->_closeHander(nullptr);

@@ -41,10 +41,10 @@ bool saveScreenshot(SdlRenderer& renderer, const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (!renderer.savePNG(path)) {
-        log("runner: cannot write screenshot '%s'", path.c_str());
+        logRunner("runner: cannot write screenshot '%s'", path.c_str());
         return false;
     }
-    log("runner: wrote screenshot %s", path.c_str());
+    logRunner("runner: wrote screenshot %s", path.c_str());
     return true;
 }
 
@@ -65,7 +65,7 @@ bool launch(Application& app, Size frame) {
     Director* director = Director::getInstance();
     director->setFrameSize(frame);
     if (!app.applicationDidFinishLaunching()) {
-        log("runner: the application did not finish launching");
+        logRunner("runner: the application did not finish launching");
         return false;
     }
     return true;
@@ -89,10 +89,10 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
     if (const char* env = std::getenv("TILEFALL_ASSETS"); env && *env && !std::filesystem::is_directory(env)) {
         files->setSearchPaths({});
         if (files->setAssetArchive(env)) {
-            log("runner: assets from the archive %s", env);
+            logRunner("runner: assets from the archive %s", env);
             return;
         }
-        log("runner: falling back to the asset folders");
+        logRunner("runner: falling back to the asset folders");
     }
     files->clearAssetArchive();
     // The build's derived assets come first, then the committed ones.
@@ -107,7 +107,7 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
     if (!executableDir.empty()) addIfPresent(std::filesystem::path(executableDir) / ".." / ".." / "assets");
     if (const char* env = std::getenv("TILEFALL_ASSETS")) addIfPresent(env);
     if (!sourceDir.empty()) addIfPresent(std::filesystem::path(sourceDir) / "assets");
-    if (paths.empty()) log("runner: no asset folder found next to the program or in the source tree");
+    if (paths.empty()) logRunner("runner: no asset folder found next to the program or in the source tree");
     files->setSearchPaths(paths);
 }
 
@@ -116,7 +116,7 @@ int DesktopLoop::runHeadless(Application& app, const RunnerOptions& options) {
     if (!options.script.empty()) {
         script = InputScript::load(options.script);
         for (const std::string& e : script.errors)
-            log("runner: script %s: %s", options.script.c_str(), e.c_str());
+            logRunner("runner: script %s: %s", options.script.c_str(), e.c_str());
     }
     return runHeadlessScript(app, options, script);
 }
@@ -128,7 +128,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     Size frame = options.frameSize.value_or(defaultHeadlessFrameSize());
     auto renderer = SdlRenderer::createHeadless(int(frame.width), int(frame.height));
     if (!renderer) {
-        log("runner: cannot create the headless renderer: %s", SDL_GetError());
+        logRunner("runner: cannot create the headless renderer: %s", SDL_GetError());
         return kExitLaunchFailed;
     }
 
@@ -184,12 +184,12 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
         if (quit) break;
     }
     if (next < script.commands.size()) {
-        log("runner: %zu script commands lie after the last frame and were not run",
+        logRunner("runner: %zu script commands lie after the last frame and were not run",
             script.commands.size() - next);
     }
     if (!options.screenshot.empty()) ok = saveScreenshot(*renderer, options.screenshot) && ok;
     // Leaving the run is like leaving the app: the game saves.
-    log("runner: background");
+    logRunner("runner: background");
     app.applicationDidEnterBackground();
     director->tick(float(kStep));
     return ok ? kExitOk : kExitScreenshotFailed;
@@ -203,7 +203,7 @@ int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const 
         InputScript::parse("at 1 screenshot " + folder + "/demo-1.png\n" + "at 3 screenshot " + folder +
                            "/demo-2.png\n" + "at 5 screenshot " + folder + "/demo-3.png\n");
     if (!options.frames) options.frames = frameForTime(script.endTime(), kStep) + 1;
-    log("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
+    logRunner("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
     return runHeadlessScript(app, options, script);
 }
 
@@ -218,12 +218,12 @@ bool DesktopLoop::hasDisplay() {
 
 int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     if (!hasDisplay()) {
-        log("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
+        logRunner("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
             "instead");
         return runHeadlessDemo(app, options, kDemoFolder);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("runner: no display available (%s); running the headless demo instead", SDL_GetError());
+        logRunner("runner: no display available (%s); running the headless demo instead", SDL_GetError());
         return runHeadlessDemo(app, options, kDemoFolder);
     }
     Size frame;
@@ -238,13 +238,13 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     SDL_Window* window = SDL_CreateWindow("Tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           int(frame.width), int(frame.height), SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        log("runner: cannot open a window (%s); running the headless demo instead", SDL_GetError());
+        logRunner("runner: cannot open a window (%s); running the headless demo instead", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return runHeadlessDemo(app, options, kDemoFolder);
     }
     auto renderer = SdlRenderer::createForWindow(window, true);
     if (!renderer) {
-        log("runner: cannot create a renderer for the window: %s", SDL_GetError());
+        logRunner("runner: cannot create a renderer for the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         return kExitLaunchFailed;
     }
@@ -281,11 +281,11 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
             }
             switch (input.handle(e, *director->getInputQueue())) {
                 case SdlInput::Lifecycle::EnterBackground:
-                    log("runner: background");
+                    logRunner("runner: background");
                     app.applicationDidEnterBackground();
                     break;
                 case SdlInput::Lifecycle::EnterForeground:
-                    log("runner: foreground");
+                    logRunner("runner: foreground");
                     app.applicationWillEnterForeground();
                     last = SDL_GetPerformanceCounter();
                     stepper.reset();
@@ -293,7 +293,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
                     break;
                 case SdlInput::Lifecycle::Quit:
                     if (!wasBackground) {
-                        log("runner: background");
+                        logRunner("runner: background");
                         app.applicationDidEnterBackground();
                     }
                     running = false;
@@ -332,7 +332,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
                 drawFrame(*renderer);
                 saveScreenshot(*renderer, options.screenshot);
             }
-            log("runner: background");
+            logRunner("runner: background");
             app.applicationDidEnterBackground();
             running = false;
         }

@@ -183,7 +183,7 @@ TEST_F(RunnerE2E, BackOnTheMenuAsksBeforeQuittingAndStayingKeepsTheGame) {
               "at 1.5 screenshot shots/confirm.png\n"
               "at 2 tap 460 533\n"
               "at 2.5 screenshot shots/stayed.png\n");
-    RunResult r = run("--headless --seed 3 --lang en --data data --script exit.txt");
+    RunResult r = run("--verbose --headless --seed 3 --lang en --data data --script exit.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("exitGame此函数存在"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("closeGameEndFrame start"), std::string::npos) << r.output;
