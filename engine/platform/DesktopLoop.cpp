@@ -28,6 +28,8 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 120;
 const Color4B kClearColor(0, 0, 0, 255);
 const char* const kDemoFolder = "tilefall-demo";
+const char* const kDemoScript = "demo/demo-script.txt";
+constexpr uint64_t kDemoSeed = 4;  // the board the demo script plays
 
 void drawFrame(SdlRenderer& renderer) {
     renderer.setDesignToFrame(Director::getInstance()->getDesignToFrameTransform());
@@ -198,12 +200,33 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
 int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const std::string& folder) {
     options.headless = true;
     if (!options.script.empty()) return runHeadless(app, options);
-    // A few moments of the opening, as pictures.
-    InputScript script =
-        InputScript::parse("at 1 screenshot " + folder + "/demo-1.png\n" + "at 3 screenshot " + folder +
-                           "/demo-2.png\n" + "at 5 screenshot " + folder + "/demo-3.png\n");
+    // The game ships the demo as an input script: it knows where its buttons are and, with the
+    // demo's seed, which board it deals.
+    FileUtils* files = FileUtils::getInstance();
+    InputScript script;
+    if (files->isFileExist(kDemoScript)) script = InputScript::parse(files->getStringFromFile(kDemoScript));
+    for (const std::string& e : script.errors) logRunner("runner: %s: %s", kDemoScript, e.c_str());
+    if (script.commands.empty()) script = InputScript::parse("at 1 screenshot demo-1.png\n");
+    std::error_code ec;
+    const std::string where = std::filesystem::absolute(folder, ec).string();
+    for (ScriptCommand& c : script.commands) {
+        if (c.kind == ScriptCommand::Kind::Screenshot) c.text = where + "/" + c.text;
+    }
+    // A fresh first start of its own, so the demo neither sees nor overwrites the player's game.
+    if (options.dataDir.empty()) {
+        const std::string data = where + "/data";
+        std::filesystem::remove_all(data, ec);
+        files->createDirectory(data);
+        files->setWritablePath(data);
+    }
+    if (!options.seed) {
+        options.seed = kDemoSeed;  // the application seeds the game from the active options
+        RunnerOptions::setActive(options);
+    }
     if (!options.frames) options.frames = frameForTime(script.endTime(), kStep) + 1;
-    logRunner("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
+    logRunner("runner: headless demo of %d frames (the menu, a new game, a move, a lost stage and its result); "
+              "pictures go to %s/",
+              *options.frames, where.c_str());
     return runHeadlessScript(app, options, script);
 }
 
