@@ -154,6 +154,13 @@ TEST_F(RunnerE2E, CommandLineMistakesExitWithAMessage) {
     }
 }
 
+// scripts/play prints the usage file itself; the runner must say exactly the same.
+TEST_F(RunnerE2E, HelpIsTheUsageFileThatScriptsPlayPrints) {
+    RunResult r = run("--help");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, readBytes(fs::path(TILEFALL_SOURCE_DIR) / "engine/platform/RunnerUsage.txt"));
+}
+
 // The demo plays a whole short game in a data folder of its own, says where its pictures went,
 // and keeps the console free of the game's chatter.
 TEST_F(RunnerE2E, WindowModeWithoutADisplaySaysSoAndRunsTheHeadlessDemo) {
