@@ -158,7 +158,7 @@ TEST_F(RunnerE2E, CommandLineMistakesExitWithAMessage) {
 TEST_F(RunnerE2E, HelpIsTheUsageFileThatScriptsPlayPrints) {
     RunResult r = run("--help");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output, readBytes(fs::path(TILEFALL_SOURCE_DIR) / "engine/platform/RunnerUsage.txt"));
+    EXPECT_EQ(r.output, readBytes(fs::path(TILEFALL_SOURCE_ASSETS) / ".." / "engine/platform/RunnerUsage.txt"));
 }
 
 // The demo plays a whole short game in a data folder of its own, says where its pictures went,
