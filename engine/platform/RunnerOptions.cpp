@@ -143,7 +143,13 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             if (takeValue(value)) o.script = value;
         } else if (arg == "--data") {
-            if (takeValue(value)) o.dataDir = value;
+            // An empty value would quietly mean the real user directory.
+            if (takeValue(value)) {
+                if (!value.empty())
+                    o.dataDir = value;
+                else
+                    error("--data expects a directory, not an empty name");
+            }
         } else if (arg == "--lang") {
             if (takeValue(value)) {
                 if (value.empty())
