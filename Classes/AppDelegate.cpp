@@ -8,6 +8,7 @@
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "online/AdFeedHooks.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
@@ -67,6 +68,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     DataController::getInstance();
     screens::installPlayHooks();
     screens::installDialogHooks();
+    installAdFeedHooks();
     TutorialManager::getInstance();
 
     toolsAN::showBigPic();
@@ -74,6 +76,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Scene* first = requestedPlayScene();
     if (!first) first = GameLogo::createScene();
     director->runWithScene(first);
+    if (engine::RunnerOptions::active().adDemo) askForDemoAd();
     return true;
 }
 

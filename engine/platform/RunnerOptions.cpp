@@ -161,6 +161,8 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--ad-demo") {
+            o.adDemo = true;
         } else if (arg == "--server" || arg == "--param-server" || arg == "--promo-server" || arg == "--ad-server" ||
                    arg == "--ad2-server") {
             if (takeValue(value)) {
