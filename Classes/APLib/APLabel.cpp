@@ -85,7 +85,7 @@ std::string APLabel::getLabelName(int type, const std::string& fontName, bool su
 Label* GameLabel::create(int type, const std::string& text, const std::string& fontBase, float size) {
     if (fontBase == "font/wenzi") type = 1;
     if (type != 1) {
-        engine::log("Error:: 没有符合的Label");
+        engine::logError("Error:: 没有符合的Label");
         return nullptr;
     }
     char fnt[128];

@@ -55,7 +55,7 @@ void ChessNode::createChess(int color, GridPoint point) {
     nColor_ = color;
     nValue_ = color;
     point_ = point;
-    if (color < board::kEmptyColor || color > board::kLastTileColor) engine::log("Error::不存在这个color");
+    if (color < board::kEmptyColor || color > board::kLastTileColor) engine::logError("Error::不存在这个color");
 
     ChessFather* picture = createChessPicture(color);
     if (picture == nullptr) return;

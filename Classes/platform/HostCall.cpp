@@ -35,7 +35,7 @@ constexpr std::array<HostOpInfo, 12> kHostOps{{
 }};
 
 void logIf(const char* line) {
-    if (line) engine::logLine(line);
+    if (line) engine::logLine(line, engine::LogLevel::Debug);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ std::optional<std::string> callHostForString(HostOp op) {
     if (channel) answer = channel->callStaticString(kHostActivityClass, info.method, info.signature);
     if (answer) {
         logIf(info.found);
-        engine::log("get getLanguare is %s", answer->c_str());
+        engine::logDebug("get getLanguare is %s", answer->c_str());
     } else {
         logIf(info.missing);
     }

@@ -63,7 +63,7 @@ void BoardPropsBar::show(Node* parent) {
 
 void BoardPropsBar::close() {
     if (!current()) {
-        log("Error::GameProps界面不能有重复关闭的情况");
+        logError("Error::GameProps界面不能有重复关闭的情况");
         return;
     }
     BoardPropsBar* panel = current();

@@ -284,7 +284,7 @@ bool ChessBoard::onTouchBegan(const Vec2& point) {
 }
 
 void ChessBoard::onTouchEnded() {
-    log("onTouchEnded is go");
+    logDebug("onTouchEnded is go");
     if (interstitialShowing_ && touchBeganOnInterstitial_ && m_tAdInterstInfo.at != -1) {
         if (const auto& click = PlayHooks::get().interstitialClick) click();
     }
@@ -304,7 +304,7 @@ void ChessBoard::update(float) {
 void ChessBoard::updateBannerRefresh() {
     ++bannerRefreshCounter_;
     if (bannerRefreshCounter_ <= play::kBannerRefreshFrames) return;
-    log("Time count is %d", bannerRefreshCounter_);
+    logDebug("Time count is %d", bannerRefreshCounter_);
     bannerRefreshCounter_ = 0;
     if (bannerInUse_) {
         if (const auto& refresh = PlayHooks::get().updateBanner) refresh();
@@ -372,7 +372,8 @@ void ChessBoard::succGameHandle() {
 
 void ChessBoard::failGameHandle() {
     store()->setIntegerForKey(keys::kNewScore, currentScore_);
-    BoardPropsBar::close();
+    // The panel is usually not open at a failed stage; closing it then would log a false double close.
+    if (BoardPropsBar::getInstance()) BoardPropsBar::close();
     DataController::getInstance()->setContiEnable(false);
     if (const auto& open = PlayHooks::get().openFail) open(this, kDialogZ);
     tools::UmengUpdatePer("te", currentStage_, currentScore_);

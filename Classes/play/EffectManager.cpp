@@ -80,7 +80,7 @@ void EffectManager::particleRemove(const Vec2& position, int color) {
         const Color4B& tint = kBurstTints[color - 1];
         burst->setStartColor(Color4F{tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, tint.a / 255.0f});
     } else {
-        log("Waring::没有符合的特效出现,确定kind值");
+        logWarning("Waring::没有符合的特效出现,确定kind值");
         burst->setStartColor(Color4F{0, 0, 0, 0});
     }
     burst->setPosition(position);

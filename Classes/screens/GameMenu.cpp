@@ -457,16 +457,16 @@ void GameMenu::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         return;
     }
     if (!backArmed_) {
-        engine::log("back back back3333");
+        engine::logDebug("back back back3333");
         backArmed_ = true;
         return;
     }
     if (key == engine::KeyCode::Back) {
         backArmed_ = false;
-        engine::log("back back back1111");
+        engine::logDebug("back back back1111");
         toolsAN::goEndGame();
     } else if (key == engine::KeyCode::Backspace) {
-        engine::log("back back back22222");
+        engine::logDebug("back back back22222");
         toolsAN::goEndGame();
     }
 }

@@ -117,7 +117,7 @@ GameShopBoy* GameShopBoy::shareShop() { return current(); }
 
 void GameShopBoy::close() {
     if (!current()) {
-        engine::log("Error::GameShop有重复关闭的的情况");
+        engine::logError("Error::GameShop有重复关闭的的情况");
         return;
     }
     current()->_closeHander(nullptr);

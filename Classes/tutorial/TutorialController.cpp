@@ -222,7 +222,7 @@ bool TutorialController::onTouchBegan(Touch* touch) {
     const Vec2 point = touch->getLocation();
     for (const touchRect& area : touchAreas_) {
         if (!area.rect.containsPoint(point)) continue;
-        log("TUTORIAL CONTROLLER RECT CAN TOUCH");
+        logDebug("TUTORIAL CONTROLLER RECT CAN TOUCH");
         if (area.kind == kTapKind) {
             // Left unclaimed, the tap goes on to the control under the hole; the callback may remove
             // this overlay meanwhile, so nothing of it is used afterwards.
@@ -238,7 +238,7 @@ bool TutorialController::onTouchBegan(Touch* touch) {
         swipeKind_ = area.kind;
         return true;
     }
-    log("TUTORIAL CONTROLLER RECT CAN NOT TOUCH");
+    logDebug("TUTORIAL CONTROLLER RECT CAN NOT TOUCH");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ApplicationFactory.h"
+#include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/RunnerOptions.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return engine::DesktopLoop::kExitBadArguments;
     }
     const engine::RunnerOptions& options = parsed.options;
+    // The player sees warnings and the runner's messages; the game's chatter only on request.
+    engine::setConsoleLogLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
     std::string executableDir;
     if (char* base = SDL_GetBasePath()) {

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -40,6 +43,23 @@ void resample(const Sample* in, size_t inFrames, Sample* out, size_t outFrames, 
     }
 }
 
+// Whether any audio output could exist: a sound server's socket or an ALSA device node. Without
+// one, SDL's ALSA back end prints raw library errors to stderr before failing, so we go straight
+// to the silent driver instead.
+bool soundOutputMayExist() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string dir = runtime;
+        if (fs::exists(dir + "/pulse/native", ec) || fs::exists(dir + "/pipewire-0", ec)) return true;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator("/dev/snd", ec)) {
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 AudioEngine* AudioEngine::getInstance() {
@@ -52,6 +72,11 @@ void AudioEngine::reset() { instance().reset(); }
 
 AudioEngine::AudioEngine() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        // An explicit SDL_AUDIODRIVER is the user's choice and wins.
+        if (!std::getenv("SDL_AUDIODRIVER") && !soundOutputMayExist()) {
+            log("AudioEngine: no sound card; sounds are recorded, not played");
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log("AudioEngine: no audio (%s); sounds are recorded, not played", SDL_GetError());
             return;

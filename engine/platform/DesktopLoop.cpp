@@ -32,6 +32,8 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 120;
 const Color4B kClearColor(0, 0, 0, 255);
 const char* const kDemoFolder = "tilefall-demo";
+const char* const kDemoScript = "demo/demo-script.txt";
+constexpr uint64_t kDemoSeed = 4;  // the board the demo script plays
 
 void drawFrame(SdlRenderer& renderer) {
     renderer.setDesignToFrame(Director::getInstance()->getDesignToFrameTransform());
@@ -74,10 +76,10 @@ bool saveScreenshot(SdlRenderer& renderer, const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (!renderer.savePNG(path)) {
-        log("runner: cannot write screenshot '%s'", path.c_str());
+        logRunner("runner: cannot write screenshot '%s'", path.c_str());
         return false;
     }
-    log("runner: wrote screenshot %s", path.c_str());
+    logRunner("runner: wrote screenshot %s", path.c_str());
     return true;
 }
 
@@ -112,7 +114,7 @@ void logDrawTimes(std::vector<double> times, int ticks) {
     auto at = [&](double q) {
         return 1000 * times[std::min(times.size() - 1, size_t(q * double(times.size())))];
     };
-    log("runner: drew %zu frames in %d ticks: median %.2f ms, p95 %.2f ms, worst %.2f ms", times.size(),
+    logRunner("runner: drew %zu frames in %d ticks: median %.2f ms, p95 %.2f ms, worst %.2f ms", times.size(),
         ticks, at(0.5), at(0.95), 1000 * times.back());
 }
 
@@ -120,7 +122,7 @@ bool launch(Application& app, Size frame) {
     Director* director = Director::getInstance();
     director->setFrameSize(frame);
     if (!app.applicationDidFinishLaunching()) {
-        log("runner: the application did not finish launching");
+        logRunner("runner: the application did not finish launching");
         return false;
     }
     return true;
@@ -144,10 +146,10 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
     if (const char* env = std::getenv("TILEFALL_ASSETS"); env && *env && !std::filesystem::is_directory(env)) {
         files->setSearchPaths({});
         if (files->setAssetArchive(env)) {
-            log("runner: assets from the archive %s", env);
+            logRunner("runner: assets from the archive %s", env);
             return;
         }
-        log("runner: falling back to the asset folders");
+        logRunner("runner: falling back to the asset folders");
     }
     files->clearAssetArchive();
     // The build's derived assets come first, then the committed ones.
@@ -162,7 +164,7 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
     if (!executableDir.empty()) addIfPresent(std::filesystem::path(executableDir) / ".." / ".." / "assets");
     if (const char* env = std::getenv("TILEFALL_ASSETS")) addIfPresent(env);
     if (!sourceDir.empty()) addIfPresent(std::filesystem::path(sourceDir) / "assets");
-    if (paths.empty()) log("runner: no asset folder found next to the program or in the source tree");
+    if (paths.empty()) logRunner("runner: no asset folder found next to the program or in the source tree");
     files->setSearchPaths(paths);
 }
 
@@ -171,7 +173,7 @@ int DesktopLoop::runHeadless(Application& app, const RunnerOptions& options) {
     if (!options.script.empty()) {
         script = InputScript::load(options.script);
         for (const std::string& e : script.errors)
-            log("runner: script %s: %s", options.script.c_str(), e.c_str());
+            logRunner("runner: script %s: %s", options.script.c_str(), e.c_str());
     }
     return runHeadlessScript(app, options, script);
 }
@@ -183,7 +185,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     Size frame = options.frameSize.value_or(defaultHeadlessFrameSize());
     auto renderer = SdlRenderer::createHeadless(int(frame.width), int(frame.height));
     if (!renderer) {
-        log("runner: cannot create the headless renderer: %s", SDL_GetError());
+        logRunner("runner: cannot create the headless renderer: %s", SDL_GetError());
         return kExitLaunchFailed;
     }
 
@@ -204,7 +206,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     TerminationSignals signals;
     for (int i = 0; i < frames; ++i) {
         if (signals.requested()) {
-            log("runner: terminated at frame %d", i);
+            logRunner("runner: terminated at frame %d", i);
             break;
         }
         std::vector<std::string> shots;
@@ -244,12 +246,12 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
         if (quit) break;
     }
     if (next < script.commands.size() && !signals.requested()) {
-        log("runner: %zu script commands lie after the last frame and were not run",
+        logRunner("runner: %zu script commands lie after the last frame and were not run",
             script.commands.size() - next);
     }
     if (!options.screenshot.empty()) ok = saveScreenshot(*renderer, options.screenshot) && ok;
     // Leaving the run is like leaving the app: the game saves.
-    log("runner: background");
+    logRunner("runner: background");
     app.applicationDidEnterBackground();
     director->tick(float(kStep));
     return ok ? kExitOk : kExitScreenshotFailed;
@@ -258,12 +260,33 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
 int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const std::string& folder) {
     options.headless = true;
     if (!options.script.empty()) return runHeadless(app, options);
-    // A few moments of the opening, as pictures.
-    InputScript script =
-        InputScript::parse("at 1 screenshot " + folder + "/demo-1.png\n" + "at 3 screenshot " + folder +
-                           "/demo-2.png\n" + "at 5 screenshot " + folder + "/demo-3.png\n");
+    // The game ships the demo as an input script: it knows where its buttons are and, with the
+    // demo's seed, which board it deals.
+    FileUtils* files = FileUtils::getInstance();
+    InputScript script;
+    if (files->isFileExist(kDemoScript)) script = InputScript::parse(files->getStringFromFile(kDemoScript));
+    for (const std::string& e : script.errors) logRunner("runner: %s: %s", kDemoScript, e.c_str());
+    if (script.commands.empty()) script = InputScript::parse("at 1 screenshot demo-1.png\n");
+    std::error_code ec;
+    const std::string where = std::filesystem::absolute(folder, ec).string();
+    for (ScriptCommand& c : script.commands) {
+        if (c.kind == ScriptCommand::Kind::Screenshot) c.text = where + "/" + c.text;
+    }
+    // A fresh first start of its own, so the demo neither sees nor overwrites the player's game.
+    if (options.dataDir.empty()) {
+        const std::string data = where + "/data";
+        std::filesystem::remove_all(data, ec);
+        files->createDirectory(data);
+        files->setWritablePath(data);
+    }
+    if (!options.seed) {
+        options.seed = kDemoSeed;  // the application seeds the game from the active options
+        RunnerOptions::setActive(options);
+    }
     if (!options.frames) options.frames = frameForTime(script.endTime(), kStep) + 1;
-    log("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
+    logRunner("runner: headless demo of %d frames (the menu, a new game, a move, a lost stage and its result); "
+              "pictures go to %s/",
+              *options.frames, where.c_str());
     return runHeadlessScript(app, options, script);
 }
 
@@ -278,12 +301,12 @@ bool DesktopLoop::hasDisplay() {
 
 int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     if (!hasDisplay()) {
-        log("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
+        logRunner("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
             "instead");
         return runHeadlessDemo(app, options, kDemoFolder);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("runner: no display available (%s); running the headless demo instead", SDL_GetError());
+        logRunner("runner: no display available (%s); running the headless demo instead", SDL_GetError());
         return runHeadlessDemo(app, options, kDemoFolder);
     }
     Size frame;
@@ -298,13 +321,13 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     SDL_Window* window = SDL_CreateWindow("Tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           int(frame.width), int(frame.height), SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        log("runner: cannot open a window (%s); running the headless demo instead", SDL_GetError());
+        logRunner("runner: cannot open a window (%s); running the headless demo instead", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return runHeadlessDemo(app, options, kDemoFolder);
     }
     auto renderer = SdlRenderer::createForWindow(window, true);
     if (!renderer) {
-        log("runner: cannot create a renderer for the window: %s", SDL_GetError());
+        logRunner("runner: cannot create a renderer for the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         return kExitLaunchFailed;
     }
@@ -360,11 +383,11 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
             }
             switch (input.handle(e, *director->getInputQueue())) {
                 case SdlInput::Lifecycle::EnterBackground:
-                    log("runner: background");
+                    logRunner("runner: background");
                     app.applicationDidEnterBackground();
                     break;
                 case SdlInput::Lifecycle::EnterForeground:
-                    log("runner: foreground");
+                    logRunner("runner: foreground");
                     app.applicationWillEnterForeground();
                     last = SDL_GetPerformanceCounter();
                     stepper.reset();
@@ -372,7 +395,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
                     break;
                 case SdlInput::Lifecycle::Quit:
                     if (!wasBackground) {
-                        log("runner: background");
+                        logRunner("runner: background");
                         app.applicationDidEnterBackground();
                     }
                     running = false;
@@ -400,7 +423,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
             const Uint64 drawStart = SDL_GetPerformanceCounter();
             drawFrame(*renderer);
             drawTimes.push_back(double(SDL_GetPerformanceCounter() - drawStart) / double(freq));
-            if (drawTimes.size() == 1) log("runner: first frame shown");
+            if (drawTimes.size() == 1) logRunner("runner: first frame shown");
             mustRedraw = false;
         }
         framesDrawn += ticks;
@@ -411,7 +434,7 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
                 drawFrame(*renderer);
                 saveScreenshot(*renderer, options.screenshot);
             }
-            log("runner: background");
+            logRunner("runner: background");
             app.applicationDidEnterBackground();
             running = false;
         }

@@ -157,6 +157,8 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
                 else
                     o.language = value;
             }
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--offline") {
             o.offline = true;
         } else if (arg == "--ad-demo") {
@@ -185,49 +187,10 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
 }
 
 std::string runnerUsage() {
-    return R"(Usage: tilefall [options]
-
-Window mode (default) opens a portrait window; headless mode renders into memory.
-
-  --help              show this text
-  --size WxH          frame size in pixels (window default: the largest 9:16 window that
-                      fits the display; headless default: 640x1136)
-  --headless          no window: fixed 1/60 s steps, software rendering
-  --frames N          number of frames to run (headless default: 120, or until the script's
-                      last command; in a window: close after N frames)
-  --screenshot FILE   write the last frame as PNG
-  --script FILE       headless: timed input, see below
-  --seed N            seed the game's random source
-  --data DIR          writable directory, not empty (default: the user's data directory)
-  --lang CODE         language the host reports (en, zh, ja, ko, th, ...)
-  --start             start a new game at once
-  --stage N           start a new game at stage N
-  --continue          continue the saved game
-
-Online services (the defaults reach only this machine, 127.0.0.1):
-  --server URL        base address of every online service (http:// or https://)
-  --param-server URL  online-parameter server (build default http://127.0.0.1:6601)
-  --promo-server URL  cross-promotion server (build default http://127.0.0.1:8801)
-  --ad-server URL     first ad feed (build default http://127.0.0.1:8802)
-  --ad2-server URL    second ad feed (build default http://127.0.0.1:8803)
-                      a service's own option wins over --server
-  --offline           send no network request at all
-  --ad-demo           ask the first ad feed for one ad at launch (with --start: the play
-                      scene's ad panel shows it; tools/dev/ad_demo_server.py answers)
-
-Script format: one command per line, times in seconds of game time, coordinates in
-design points (640 wide, origin bottom-left); '#' starts a comment line. Times run up to
-3600 s and a drag lasts at most 60 s; a line beyond that is reported with its number and skipped.
-  at 2.5 tap 320 500              finger down, up one frame later
-  at 3 drag 320 300 320 800 0.5   press, move for 0.5 s (default 0.25), release
-  at 3 down X Y | move X Y | up X Y
-  at 4 key back                   back, backspace, enter, escape, space, menu, tab, delete,
-                                  left, right, up, down, home, end
-  at 4.2 text ABC                 typed text (rest of the line)
-  at 6 screenshot out/menu.png    write the frame drawn at that time
-  at 9 quit                       stop after that frame
-Without a display, window mode says so and runs a headless demo that writes screenshots.
-)";
+    // Generated from RunnerUsage.txt, which scripts/play also prints, so the two never drift.
+    return
+#include "engine/platform/RunnerUsage.inc"
+        ;
 }
 
 Size defaultHeadlessFrameSize() { return Size(640, 1136); }

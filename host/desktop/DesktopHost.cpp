@@ -13,7 +13,8 @@
 
 namespace {
 
-// Host methods this host has but cannot carry out.
+// Host methods the desktop lacks: the call is answered as missing, so the bridge logs its
+// "not found" line rather than claiming the method ran.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kUnavailable{{
     {"userBillingJD", "(Ljava/lang/String;)V"},
     {"ShowInterstitial", "()V"},
@@ -74,8 +75,8 @@ bool DesktopHost::callStaticVoid(const std::string& classPath, const std::string
     }
     for (const auto& [name, sig] : kUnavailable) {
         if (method == name && signature == sig) {
-            engine::log("desktop host: %s is not available on this platform", method.c_str());
-            return true;
+            engine::logDebug("desktop host: %s is not available on this platform", method.c_str());
+            return false;
         }
     }
     return false;

@@ -31,7 +31,7 @@ class AdDemoE2E : public ::testing::Test {
     std::string run(const std::string& args) const {
         const fs::path out = dir_ / "output.txt";
         const std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER +
-                                "' --headless --frames 300 --data data --start --ad-demo --server " +
+                                "' --verbose --headless --frames 300 --data data --start --ad-demo --server " +
                                 server_.baseUrl() + " " + args + " > '" + out.string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

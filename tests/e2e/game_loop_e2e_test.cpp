@@ -132,7 +132,7 @@ class GameLoopE2E : public ::testing::Test {
         std::ofstream(dir / "script.txt") << script;
         fs::path out = dir / "output.txt";
         std::string cmd = "cd '" + dir.string() + "' && " + env + "'" + TILEFALL_RUNNER +
-                          "' --headless --lang en --seed " + std::to_string(seed) + " --data '" + data +
+                          "' --verbose --headless --lang en --seed " + std::to_string(seed) + " --data '" + data +
                           "' --script script.txt > '" + out.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         RunResult r;

@@ -38,7 +38,7 @@ class OnlineE2E : public ::testing::Test {
     Run run(const std::string& args) const {
         fs::path out = dir_ / "output.txt";
         std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER +
-                          "' --headless --frames 120 --data data " + args + " > '" + out.string() + "' 2>&1";
+                          "' --verbose --headless --frames 120 --data data " + args + " > '" + out.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         Run r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

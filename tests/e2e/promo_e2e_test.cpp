@@ -58,7 +58,7 @@ class PromoE2E : public ::testing::Test {
     int run(const std::string& script, const std::string& output) const {
         std::ofstream(dir_ / "script.txt") << script;
         std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER +
-                          "' --headless --size 640x1136 --lang en --data data --script script.txt --server " +
+                          "' --verbose --headless --size 640x1136 --lang en --data data --script script.txt --server " +
                           server_.baseUrl() + " > " + output + " 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,11 +156,39 @@ TEST_F(RunnerE2E, CommandLineMistakesExitWithAMessage) {
     }
 }
 
+// scripts/play prints the usage file itself; the runner must say exactly the same.
+TEST_F(RunnerE2E, HelpIsTheUsageFileThatScriptsPlayPrints) {
+    RunResult r = run("--help");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, readBytes(fs::path(TILEFALL_SOURCE_ASSETS) / ".." / "engine/platform/RunnerUsage.txt"));
+}
+
+// The demo plays a whole short game in a data folder of its own, says where its pictures went,
+// and keeps the console free of the game's chatter.
 TEST_F(RunnerE2E, WindowModeWithoutADisplaySaysSoAndRunsTheHeadlessDemo) {
-    RunResult r = run("--frames 200", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    RunResult r = run("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME='" +
+                              dir.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
-    EXPECT_GT(readPicture(dir / "tilefall-demo/demo-2.png").distinctColours, 2) << r.output;
+    const fs::path demo = fs::weakly_canonical(dir / "tilefall-demo");
+    EXPECT_NE(r.output.find("pictures go to " + demo.string() + "/"), std::string::npos) << r.output;
+    const std::vector<std::string> shots = {"1-daily-reward", "2-menu", "3-new-game", "4-after-a-move",
+                                            "5-stage-failed", "6-result"};
+    std::set<std::string> distinct;
+    for (const std::string& shot : shots) {
+        const fs::path file = demo / (shot + ".png");
+        EXPECT_GT(readPicture(file).distinctColours, 2) << file;
+        distinct.insert(readBytes(file));
+    }
+    EXPECT_EQ(distinct.size(), shots.size()) << "two demo pictures are the same";
+    // Its store is its own; the player's (under HOME) is never created or overwritten.
+    EXPECT_TRUE(fs::exists(demo / "data/UserDefault.sqlite"));
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / ".local", ec))
+        EXPECT_NE(entry.path().filename(), "UserDefault.sqlite") << entry.path();
+    EXPECT_EQ(r.output.find("此函数"), std::string::npos) << "host chatter on the default console:\n" << r.output;
+    EXPECT_EQ(r.output.find("onTouchEnded is go"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Error::GameProps"), std::string::npos) << r.output;
 }
 
 TEST_F(RunnerE2E, ShortWindowRunUnderAVirtualDisplay) {
@@ -187,7 +216,7 @@ TEST_F(RunnerE2E, BackOnTheMenuAsksBeforeQuittingAndStayingKeepsTheGame) {
               "at 1.5 screenshot shots/confirm.png\n"
               "at 2 tap 460 533\n"
               "at 2.5 screenshot shots/stayed.png\n");
-    RunResult r = run("--headless --seed 3 --lang en --data data --script exit.txt");
+    RunResult r = run("--verbose --headless --seed 3 --lang en --data data --script exit.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("exitGame此函数存在"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("closeGameEndFrame start"), std::string::npos) << r.output;

@@ -67,6 +67,26 @@ TEST(Log, SinkSeesFormattedLines) {
     EXPECT_EQ(lines[0], "score 20");
 }
 
+// The console filters by level (runner lines always pass); the sink sees every line regardless.
+TEST(Log, ConsoleShowsItsLevelAndUpWhileTheSinkSeesAll) {
+    std::vector<std::string> lines;
+    auto previous = setLogSink([&](const std::string& l) { lines.push_back(l); });
+    const LogLevel saved = consoleLogLevel();
+    setConsoleLogLevel(LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    logDebug("debug %d", 1);
+    log("info %d", 2);
+    logWarning("warning %d", 3);
+    logError("error %d", 4);
+    logRunner("runner %d", 5);
+    logLine("plain debug", LogLevel::Debug);
+    const std::string console = testing::internal::GetCapturedStderr();
+    setConsoleLogLevel(saved);
+    setLogSink(previous);
+    EXPECT_EQ(console, "warning 3\nerror 4\nrunner 5\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"debug 1", "info 2", "warning 3", "error 4", "runner 5", "plain debug"}));
+}
+
 TEST(AffineTransform, InverseUndoesTheTransform) {
     AffineTransform t{0.5f, 0.8f, -0.8f, 0.5f, 30, -12};
     Vec2 p{13, 7};

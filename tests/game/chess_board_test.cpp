@@ -230,7 +230,8 @@ TEST_F(ChessBoardTest, EndOfStageBonusByLeftovers) {
             EXPECT_EQ(fails, 1);
             EXPECT_EQ(store()->getIntegerForKey("newscore"), 920);
             EXPECT_FALSE(DataController::getInstance()->getContiEnable());
-            EXPECT_TRUE(logged("Error::GameProps界面不能有重复关闭的情况"));
+            // The colour panel was never opened: nothing was closed twice.
+            EXPECT_FALSE(logged("Error::GameProps界面不能有重复关闭的情况"));
         }
         PlayHooks::reset();
     }
@@ -530,9 +531,8 @@ TEST_F(ChessBoardTest, AutoplayTenStagesThroughTheTouchPath) {
     EXPECT_EQ(board->getCurrentScore(), expected);
     EXPECT_EQ(board->getCurrentStage(), 1 + passes);
     EXPECT_GE(passes, 5);
-    // A failed stage closes the colour panel whether it is open or not, which is logged; nothing else is.
+    // Failed stages with the colour panel shut log no error or warning.
     for (const std::string& line : logLines()) {
-        if (line == "Error::GameProps界面不能有重复关闭的情况") continue;
         EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
         EXPECT_EQ(line.rfind("Waring", 0), std::string::npos) << line;
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "APLib/GameBase.h"
+#include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
 #include "engine/base/Clock.h"
@@ -13,7 +15,9 @@
 #include "engine/ui/MenuItem.h"
 #include "game/support/ScreenTest.h"
 #include "platform/HostLinks.h"
+#include "platform/tools.h"
 #include "play/ChessBoard.h"
+#include "screens/GameExchange.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
 #include "screens/GameMenuN.h"
@@ -233,6 +237,29 @@ TEST_F(GameMenuTest, GiftPackEntryOnlyUntilBought) {
     menu = showMenu();
     EXPECT_EQ(buttonMenu()->getChildByTag(GameMenu::kGiftPackEntryTag), nullptr);
     menu->removeBut();
+}
+
+// Runs as built: the default build must hide the exchange entry, a build with
+// -DTILEFALL_REVIEW_VERSION=OFF must offer it and open the exchange dialog from it.
+TEST_F(GameMenuTest, ExchangeEntryFollowsTheBuiltReviewSwitch) {
+    GameMenu* menu = showMenu();
+    const engine::Vec2 spot = APCCPointMake(0.48f, 0.11f);
+    engine::MenuItem* exchange = nullptr;
+    for (engine::Node* child : buttonMenu()->getChildren()) {
+        auto* item = dynamic_cast<engine::MenuItem*>(child);
+        if (item && item->getPosition() == spot && item->getAnchorPoint() == engine::Vec2(0.5f, 0)) exchange = item;
+    }
+    if (tools::IsNotAppReview()) {
+        ASSERT_NE(exchange, nullptr);
+        EXPECT_TRUE(exchange->isVisible());
+        exchange->activate();
+        int opened = 0;
+        for (engine::Node* child : menu->getChildren())
+            if (dynamic_cast<GameExchange*>(child) && child->getLocalZOrder() == GameMenu::kExchangeZ) ++opened;
+        EXPECT_EQ(opened, 1);
+    } else {
+        EXPECT_EQ(exchange, nullptr);
+    }
 }
 
 }  // namespace

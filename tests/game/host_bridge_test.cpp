@@ -123,14 +123,14 @@ TEST_F(HostBridge, LaunchAsksTheHostLanguageForTextsAndFonts) {
     engine::Language::setCurrentCode("en");
 }
 
-TEST_F(HostBridge, DesktopHostLogsServicesItCannotCarryOut) {
+TEST_F(HostBridge, DesktopHostReportsServicesItLacksAsMissing) {
     auto host = installDesktopHost();
     toolsAN::showBannerAd();
     toolsAN::orderWithId("005");
     EXPECT_EQ(takeLog(),
               (Lines{"showBannerAd will go", "desktop host: showBannerAd is not available on this platform",
-                     "showBannerAd此函数存在", "showBannerAd-java函数执行完毕",
-                     "desktop host: userBillingJD is not available on this platform", "jni:payCode此函数存在",
+                     "showBannerAd此函数不存在", "showBannerAd-java函数执行完毕",
+                     "desktop host: userBillingJD is not available on this platform", "jni:payCode此函数不存在",
                      "jni-java函数执行完毕"}));
     // A method the host activity does not have stays missing, as on the device.
     EXPECT_FALSE(host->callStaticVoid("org/gamehost/cpp/AppActivity", "showBannerAd", "(Z)V", {true}));
