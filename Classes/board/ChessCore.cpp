@@ -1,6 +1,7 @@
 #include "board/ChessCore.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
@@ -10,6 +11,8 @@
 #include "board/BoardGeometry.h"
 #include "board/TutorialPair.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/base/CheckedFormat.h"
 #include "engine/label/Label.h"
 #include "engine/particle/ParticleSystem.h"
@@ -180,7 +183,11 @@ void ChessCore::toLock() {
 
 void ChessCore::unLock() {
     if (!rules_.overCheck()) {
-        if (ChessBoard* b = playScene()) b->unLock();
+        if (ChessBoard* b = playScene()) {
+            b->unLock();
+            // Every settled turn is saved, so a kill loses at most the move being made.
+            DataController::getInstance()->saveData();
+        }
         return;
     }
     cleanTip_.clear();
@@ -207,10 +214,15 @@ void ChessCore::initStart(int stage, int target, bool fresh) {
 void ChessCore::initData(bool fresh) {
     DataController::getInstance()->setContiEnable(true);
     dealt_ = true;
-    const std::vector<int> stored = fresh ? std::vector<int>() : loadData();
+    std::optional<BoardColors> stored;
+    if (!fresh) {
+        stored = readChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
+        // Garbage must not count as a cleared board: the stage goes on at its score with new tiles.
+        if (!stored) log("ChessCore: the saved board cannot be read; dealing a fresh board at the saved score");
+    }
     for (int y = 0; y < board::kBoardRows; ++y) {
         for (int x = 0; x < board::kBoardColumns; ++x) {
-            const int color = fresh ? CoreData::randomColor() : stored[board::cellIndex(x, y)];
+            const int color = stored ? (*stored)[board::cellIndex(x, y)] : CoreData::randomColor();
             if (!board::isTileColor(color)) continue;
             ChessNode* cell = getObject(x, y);
             cell->createChess(color, {x, y});
@@ -279,7 +291,7 @@ void ChessCore::cancleSelect() {
 
 void ChessCore::removeAnimate() {
     const int n = static_cast<int>(imageList_.size());
-    if (ChessBoard* b = playScene()) b->setCurrentScore(b->getCurrentScore() + groupScore(n));
+    if (ChessBoard* b = playScene()) b->setCurrentScore(addSaturated(b->getCurrentScore(), groupScore(n)));
     for (int i = 0; i < n; ++i) {
         ChessNode* cell = imageList_[i];
         cell->setnColor(board::kEmptyColor);
@@ -363,7 +375,7 @@ void ChessCore::endGameStep() {
     ChessBoard* b = playScene();
     if (leftovers < play::kNoBonusLeftovers && b != nullptr) {
         const int bonus = bonusFigure(leftovers);
-        b->setCurrentScore(b->getCurrentScore() + bonus);
+        b->setCurrentScore(addSaturated(b->getCurrentScore(), bonus));
         b->setPendingBonus(bonus);
     }
     checkComplete();
@@ -387,7 +399,8 @@ void ChessCore::recordPassedStage() {
     ChessBoard* b = playScene();
     if (b == nullptr) return;
     b->updateLastScore();
-    const int next = b->getCurrentStage() + 1;
+    // The last stage is played again and again rather than overflowing into a stage without a target.
+    const int next = play::clampStage(static_cast<long long>(b->getCurrentStage()) + 1);
     b->setCurrentStage(next);
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(keys::kBestStage, next);

@@ -21,18 +21,30 @@ inline constexpr int kTargetStepFrom51 = 4500;
 inline constexpr int kTargetGainUpTo50 = 82000;  // what stages 31..50 add on top of stage 30
 inline constexpr int kTargetEveryFifthExtra = 500;
 
-// Target of stage s (s >= 1); stages below 1 are treated as stage 1.
-constexpr int targetScore(int stage) {
+// The formula's target of stage s >= 1, wide enough for any int stage.
+constexpr long long wideTargetScore(long long stage) {
     if (stage < 1) stage = 1;
-    const int last = kStageTargets.back();
-    if (stage <= static_cast<int>(kStageTargets.size())) return kStageTargets[stage - 1];
+    const long long last = kStageTargets.back();
+    if (stage <= static_cast<long long>(kStageTargets.size())) return kStageTargets[stage - 1];
     if (stage <= 50) {
-        const int n = stage - 30;
+        const long long n = stage - 30;
         return last + kTargetStepTo50 * n + kTargetEveryFifthExtra * (n / 5);
     }
-    const int n = stage - 50;
+    const long long n = stage - 50;
     return last + kTargetGainUpTo50 + kTargetStepFrom51 * n + kTargetEveryFifthExtra * (n / 5);
 }
+
+// The last stage whose target fits in an int. Stage numbers from the store, the command line or a
+// stage pass are held to 1..kMaxStage by clampStage; there is no stage beyond it to pass on to.
+inline constexpr int kMaxStage = 466859;
+static_assert(wideTargetScore(kMaxStage) <= 2147483647LL && wideTargetScore(kMaxStage + 1LL) > 2147483647LL);
+
+constexpr int clampStage(long long stage) {
+    return stage < 1 ? 1 : stage > kMaxStage ? kMaxStage : static_cast<int>(stage);
+}
+
+// Target of stage s; stages below 1 count as stage 1, stages past kMaxStage as kMaxStage.
+constexpr int targetScore(int stage) { return static_cast<int>(wideTargetScore(clampStage(stage))); }
 
 // ---- End of stage ----------------------------------------------------------------------------------
 

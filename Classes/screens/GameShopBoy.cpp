@@ -9,6 +9,7 @@
 #include "DataManager/StoredKeys.h"
 #include "engine/actions/Move.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/base/Ref.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
@@ -231,7 +232,7 @@ void GameShopBoy::buySu() {
     const Product* p = product(number);
     if (!p) return;
     DataController* record = DataController::getInstance();
-    int coins = record->getCoinsNum() + p->coins;
+    int coins = engine::addSaturated(record->getCoinsNum(), p->coins);
     UserDefault* store = UserDefault::getInstance();
 
     if (number == kGiftPack) {
@@ -244,7 +245,7 @@ void GameShopBoy::buySu() {
     } else if (firstPurchaseOpen(number)) {
         store->setBoolForKey(storeBuyKey(number).c_str(), true);
         if (instance_) instance_->markFirstPurchaseUsed(number);
-        coins += p->coins;
+        coins = engine::addSaturated(coins, p->coins);
     }
     record->setCoinsNum(coins);
     tools::uMengPayCoin(p->price, 1, coins);
