@@ -161,12 +161,13 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_extended_result_codes(db_, 1);
 
-    // A database that has pages but no kv table lost it; its values are gone and the store starts
-    // empty, which the player must not learn only from missing coins.
+    // A database whose schema was ever changed but has no kv table lost it; its values are gone and
+    // the store starts empty, which must not go unsaid. (A start killed before the table was made
+    // leaves schema version 0.)
     {
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(db_,
-                                "SELECT (SELECT page_count FROM pragma_page_count()), "
+                                "SELECT (SELECT schema_version FROM pragma_schema_version()), "
                                 "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv')",
                                 -1, &probe, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(probe);
@@ -545,7 +546,10 @@ void UserDefault::deleteValueForKey(const std::string& key) {
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(delete_);
     if (rc == SQLITE_DONE) {
-        if (sqlite3_changes(db_) > 0) ++writeCount_;
+        if (sqlite3_changes(db_) > 0) {
+            ++writeCount_;
+            if (batchOpen_) ++batchWrites_;
+        }
     } else {
         log("UserDefault: cannot delete \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
     }
