@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -28,6 +29,13 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 120;
 const Color4B kClearColor(0, 0, 0, 255);
 const char* const kDemoFolder = "tilefall-demo";
+// An autoplayed stage takes well under this much game time; the cap keeps a stuck run bounded.
+constexpr int kAutoplayFramesPerStage = 60 * 120;
+
+std::atomic<bool>& quitFlag() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
 
 void drawFrame(SdlRenderer& renderer) {
     renderer.setDesignToFrame(Director::getInstance()->getDesignToFrameTransform());
@@ -124,6 +132,8 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     int frames = kDefaultHeadlessFrames;
     if (options.frames) {
         frames = *options.frames;
+    } else if (options.autoplay) {
+        frames = std::max(frames, *options.autoplay * kAutoplayFramesPerStage);
     } else if (!script.commands.empty()) {
         frames = frameForTime(script.endTime(), kStep) + 1;
     }
@@ -170,7 +180,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
         director->tick(float(kStep));
         drawFrame(*renderer);
         for (const std::string& path : shots) ok = saveScreenshot(*renderer, path) && ok;
-        if (quit) break;
+        if (quit || quitRequested()) break;
     }
     if (next < script.commands.size()) {
         log("runner: %zu script commands lie after the last frame and were not run",
@@ -195,6 +205,9 @@ int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const 
     log("runner: headless demo of %d frames; screenshots go to %s/", *options.frames, folder.c_str());
     return runHeadlessScript(app, options, script);
 }
+
+void DesktopLoop::requestQuit() { quitFlag().store(true); }
+bool DesktopLoop::quitRequested() { return quitFlag().load(); }
 
 bool DesktopLoop::hasDisplay() {
     // SDL falls back to its offscreen driver when there is no display; that is no window to show.
@@ -293,6 +306,13 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
             got = SDL_PollEvent(&e);
         }
         if (!running) break;
+        if (quitRequested()) {
+            if (!input.isInBackground()) {
+                log("runner: background");
+                app.applicationDidEnterBackground();
+            }
+            break;
+        }
         if (input.isInBackground()) continue;
 
         Uint64 now = SDL_GetPerformanceCounter();

@@ -110,6 +110,14 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
                 else
                     error("--stage expects a stage number from 1 (got '" + value + "')");
             }
+        } else if (arg == "--autoplay") {
+            int n = 0;
+            if (takeValue(value)) {
+                if (parseNumber(value, n) && n >= 1)
+                    o.autoplay = n;
+                else
+                    error("--autoplay expects a number of stages from 1 (got '" + value + "')");
+            }
         } else if (arg == "--screenshot") {
             if (takeValue(value)) o.screenshot = value;
         } else if (arg == "--script") {
@@ -149,6 +157,8 @@ Window mode (default) opens a portrait window; headless mode renders into memory
   --start             start a new game at once
   --stage N           start a new game at stage N
   --continue          continue the saved game
+  --autoplay STAGES   a greedy player taps the largest group until STAGES stages have
+                      ended (a failed stage starts a new game; lessons are skipped), then quits
 
 Script format: one command per line, times in seconds of game time, coordinates in
 design points (640 wide, origin bottom-left); '#' starts a comment line.
