@@ -10,6 +10,7 @@
 #include "platform/toolsAN.h"
 #include "play/Autoplay.h"
 #include "play/ChessBoard.h"
+#include "play/SaveNotice.h"
 #include "screens/DialogHooks.h"
 #include "screens/GameLogo.h"
 #include "screens/ScreenHooks.h"
@@ -59,6 +60,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
 
+    savenotice::install();
     DataController::getInstance();
     screens::installPlayHooks();
     screens::installDialogHooks();

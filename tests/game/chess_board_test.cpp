@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <climits>
@@ -6,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "APLib/GameBase.h"
 #include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
@@ -23,6 +26,7 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "play/PlayTables.h"
+#include "play/SaveNotice.h"
 
 using namespace engine;
 
@@ -624,6 +628,53 @@ TEST_F(ChessBoardTest, HugeStagesAndScoresStayInRange) {
         EXPECT_EQ(board->getCurrentScore(), INT_MAX);
         EXPECT_LE(board->getCurrentStage(), play::kMaxStage);
     }
+}
+
+// A save the disk refuses (here a file-size limit, which fails writes like a full disk) keeps the
+// last good save whole, and the player is told once in the run, over the screen, in their language.
+TEST_F(ChessBoardTest, UnsavableProgressKeepsTheLastSaveAndIsNoticedOnce) {
+    savenotice::install();
+    DataController::getInstance()->setTouchMode(false);
+    ChessBoard* board = startPlay(ChessBoard::kNewGame);
+    ASSERT_TRUE(waitUntilUnlocked());
+    const std::string savedBoard = store()->getStringForKey("chessdata");
+    ASSERT_FALSE(savedBoard.empty());
+
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit tight = before;
+    tight.rlim_cur = 1;
+    auto moveWhileFull = [&] {
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        const auto group = Model::read().largest();
+        tap(cellCentre(group[0].first, group[0].second));
+        const bool settled = runUntil([&] { return !board->isBoardTouchEnabled(); }, 1) && waitUntilUnlocked();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        return settled;
+    };
+    ASSERT_TRUE(moveWhileFull());
+    step();
+    Node* notice = Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag);
+    ASSERT_NE(notice, nullptr);
+    std::vector<std::string> texts;
+    for (Node* child : notice->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child)) texts.push_back(label->getString());
+    EXPECT_EQ(texts, std::vector<std::string>{GameBase::getCString("savefail")});
+    EXPECT_EQ(store()->getStringForKey("chessdata"), savedBoard);
+    EXPECT_EQ(store()->getIntegerForKey("Score"), 0);
+
+    step(framesFor(savenotice::kShowFor + 0.1));
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag), nullptr);
+    ASSERT_TRUE(moveWhileFull());
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag), nullptr) << "once a run";
+    // Room again: the next settled turn is saved.
+    const auto group = Model::read().largest();
+    tap(cellCentre(group[0].first, group[0].second));
+    ASSERT_TRUE(runUntil([&] { return !board->isBoardTouchEnabled(); }, 1) && waitUntilUnlocked());
+    EXPECT_EQ(store()->getIntegerForKey("Score"), board->getCurrentScore());
+    savenotice::reset();
 }
 
 }  // namespace
