@@ -178,17 +178,17 @@ struct Plan {
 
 // Greedy: the largest group each time, leaving out a last move that would fail the stage (which
 // could never be saved, so the next run would meet the same board).
-Plan planFor(const Saved& s, std::mt19937& rng) {
+Plan planFor(const Saved& s, std::mt19937& rng, int taps = kTaps) {
     Plan plan;
     std::optional<Board> board = decode(s.board);
     if (!board) {
         // An unknown fresh deal: tap anywhere; whatever it removes is a real move.
-        for (int i = 0; i < kTaps; ++i) plan.taps.push_back(std::uniform_int_distribution<int>(0, 99)(rng));
+        for (int i = 0; i < taps; ++i) plan.taps.push_back(std::uniform_int_distribution<int>(0, 99)(rng));
         return plan;
     }
     Board b = *board;
     int score = s.score;
-    for (int i = 0; i < kTaps && hasMove(b); ++i) {
+    for (int i = 0; i < taps && hasMove(b); ++i) {
         int best = -1;
         size_t bestSize = 0;
         for (int c = 0; c < 100; ++c) {
@@ -449,6 +449,38 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
     std::printf("kills: %d first-start (%d left nothing, %d everything), %d in play (%d moved on, %d into a "
                 "next stage); torn or half-written: %d\n",
                 firstRunKills, nothing, whole, kills - firstRunKills, moves, stagesPassed, torn);
+}
+
+// A disk that fills up during play (a file-size limit on the runner fails its writes the same way)
+// ends no worse than a kill: the store opens, holds one settled turn of the run, and the player was
+// told that the game could not be saved.
+TEST_F(KillE2E, FullDiskKeepsTheLastGoodSaveAndTellsThePlayer) {
+    const fs::path game = dir / "full";
+    run(game, {"--continue", "--frames", "1"}, std::nullopt);
+    prepareForPlay(game);
+    std::ofstream(dir / "idle.txt") << "at " << kFirstTap + 0.5 << " quit\n";
+    run(game, {"--continue", "--script", (dir / "idle.txt").string()}, std::nullopt);
+    StoreCheck check = readStore(game);
+    ASSERT_TRUE(check.saved && !check.saved->board.empty()) << check.problem;
+    const Saved before = *check.saved;
+    std::mt19937 rng(5);
+    Plan plan = planFor(before, rng, 14);
+    ASSERT_GE(plan.taps.size(), 8u);
+
+    // Room for the store's index (32 KiB) and so for about seven commits in its log, then no more.
+    const fs::path log = dir / "full.log";
+    const std::string command = "( trap '' XFSZ; ulimit -f 32; exec '" + std::string(TILEFALL_RUNNER) +
+                                "' --headless --size 36x64 --data '" + game.string() + "' --continue --script '" +
+                                writeScript(plan) + "' ) 2>&1 | cat > '" + log.string() + "'";
+    ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0);
+    std::ifstream in(log);
+    std::stringstream output;
+    output << in.rdbuf();
+    EXPECT_NE(output.str().find("SaveNotice: the game cannot be saved"), std::string::npos) << output.str();
+
+    check = readStore(game);
+    ASSERT_TRUE(check.saved) << check.problem;
+    EXPECT_TRUE(reachable(before, plan).exact.count(*check.saved)) << check.saved->describe();
 }
 
 }  // namespace
