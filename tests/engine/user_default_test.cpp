@@ -301,8 +301,8 @@ TEST_F(UserDefaultTest, KillDuringBurstLeavesEveryKeyAtAnOldOrNewValue) {
 namespace {
 
 // Runs `child` in a forked process (no store connection may cross the fork) and returns its exit
-// code, or -signal when it was killed.
-int inChild(const std::function<int()>& child, int killAfterMicros = -1) {
+// code, or -signal when it was killed; with `beforeKill`, kills it once that returns.
+int inChild(const std::function<int()>& child, const std::function<void()>& beforeKill = nullptr) {
     UserDefault::reset();
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -310,8 +310,8 @@ int inChild(const std::function<int()>& child, int killAfterMicros = -1) {
         setLogSink(nullptr);
         ::_exit(child());
     }
-    if (killAfterMicros >= 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros));
+    if (beforeKill) {
+        beforeKill();
         ::kill(pid, SIGKILL);
     }
     int status = 0;
@@ -321,40 +321,51 @@ int inChild(const std::function<int()>& child, int killAfterMicros = -1) {
 
 }  // namespace
 
-// A batch is one commit: a writer killed at any moment leaves all of a batch's keys or none, and
-// nested batches join the outer one.
+// A batch is one commit: a writer killed at any moment leaves all of a batch's keys at one
+// generation, never a mix, and nested batches join the outer one.
 TEST_F(UserDefaultTest, KilledBatchLeavesAllOfItsKeysOrNone) {
     constexpr int kKeys = 30;
     std::mt19937 rng(7);
-    int complete = 0, untouched = 0;
     for (int round = 0; round < 12; ++round) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        inChild(
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int delay = std::uniform_int_distribution<int>(0, 6000)(rng);
+        const int code = inChild(
             [&] {
+                ::close(fds[0]);
                 UserDefault* ud = UserDefault::openAt(path_);
                 for (int gen = 1;; ++gen) {
-                    UserDefault::Batch outer(ud);
-                    for (int k = 0; k < kKeys; ++k) {
-                        UserDefault::Batch inner(ud);
-                        ud->setIntegerForKey("k" + std::to_string(k), gen);
-                        ud->setStringForKey("s" + std::to_string(k), std::string(500, char('a' + gen % 26)));
+                    {
+                        UserDefault::Batch outer(ud);
+                        for (int k = 0; k < kKeys; ++k) {
+                            UserDefault::Batch inner(ud);
+                            ud->setIntegerForKey("k" + std::to_string(k), gen);
+                            ud->setStringForKey("s" + std::to_string(k), std::string(500, char('a' + gen % 26)));
+                        }
                     }
+                    if (::write(fds[1], &gen, sizeof gen) != sizeof gen) return 2;
                 }
-                return 0;
             },
-            std::uniform_int_distribution<int>(0, 30000)(rng));
+            [&] {
+                // Kill some time after the first commit, so the kill lands inside a later batch.
+                ::close(fds[1]);
+                int gen = 0;
+                if (::read(fds[0], &gen, sizeof gen) != sizeof gen) return;
+                std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            });
+        ::close(fds[0]);
+        ASSERT_EQ(code, -SIGKILL);
         UserDefault* ud = UserDefault::openAt(path_);
         const int first = ud->getIntegerForKey("k0", 0);
+        ASSERT_GE(first, 1);
         for (int k = 0; k < kKeys; ++k) {
             ASSERT_EQ(ud->getIntegerForKey("k" + std::to_string(k), 0), first) << "round " << round << " key " << k;
-            ASSERT_EQ(ud->getStringForKey("s" + std::to_string(k)),
-                      first ? std::string(500, char('a' + first % 26)) : "")
+            ASSERT_EQ(ud->getStringForKey("s" + std::to_string(k)), std::string(500, char('a' + first % 26)))
                 << "round " << round;
         }
-        (first ? complete : untouched)++;
     }
-    EXPECT_GT(complete, 0) << "no kill came after a commit; the test proved nothing";
 }
 
 // A write the disk cannot take (here a file-size limit, which fails the write like a full disk)
