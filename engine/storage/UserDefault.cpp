@@ -102,18 +102,14 @@ UserDefault* UserDefault::openAt(const std::string& path) {
 void UserDefault::reset() { instance().reset(); }
 
 UserDefault::UserDefault(const std::string& path) {
-    std::string error;
-    if (std::string refused = refusalReason(path); !refused.empty()) {
-        path_ = path;
-        moveCorruptFileAside(refused);
-    }
     path_ = path;
+    // Only a regular file of the store's own is opened: a link could lead to any database.
+    if (std::string refused = refusalReason(path); !refused.empty()) moveCorruptFileAside(refused);
     moveLinkedCompanionsAside();
-    path_.clear();
+    std::string error;
     OpenResult result = tryOpen(path, error);
     if (result == OpenResult::Corrupt) {
         close();
-        path_ = path;
         moveCorruptFileAside(error);
         result = tryOpen(path, error);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The game's persistent key-value store: every value that outlives a run (coins, best score,
 // switches, the saved board) lives here under a text key. It is an SQLite database in WAL mode in
-// the writable directory; each set is one committed transaction synced to disk before it returns,
-// so a kill of the process at any moment leaves every key at its old or its new value, and a
-// write that has returned is never lost.
+// the writable directory; each set outside a Batch is one committed transaction synced to disk
+// before it returns, so a kill of the process at any moment leaves every key at its old or its new
+// value, and a write that has returned is never lost.
 //
 // Reads never fail: an absent key, or a value that cannot be read as the asked type, gives the
 // default passed with the read. Values keep the type they were written with; reading as another
