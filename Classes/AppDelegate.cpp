@@ -39,7 +39,8 @@ engine::Scene* requestedPlayScene() {
     if (options.continueGame) return ChessBoard::createScene(ChessBoard::kContinue);
     if (options.stage && *options.stage >= ChessBoard::kStartAtStage)
         return ChessBoard::createScene(*options.stage);
-    if (options.start || options.stage || options.autoplay) return ChessBoard::createScene(ChessBoard::kNewGame);
+    if (options.start || options.stage || options.autoplay)
+        return ChessBoard::createScene(ChessBoard::kNewGame);
     return nullptr;
 }
 

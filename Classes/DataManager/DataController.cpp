@@ -1,8 +1,8 @@
 #include "DataManager/DataController.h"
 
 #include "DataManager/StoredKeys.h"
-#include "engine/base/Saturate.h"
 #include "engine/anim/SkeletalAnimation.h"
+#include "engine/base/Saturate.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"

@@ -112,8 +112,9 @@ std::optional<BoardColors> readChessData(const std::string& text) {
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!isColorEntry(pieces[i])) {
             constexpr size_t kShownChars = 16;
-            engine::log("chessdata: stored entry %zu (\"%s\") is no colour index 0..5; the board cannot be used",
-                        i, pieces[i].substr(0, kShownChars).c_str());
+            engine::log(
+                "chessdata: stored entry %zu (\"%s\") is no colour index 0..5; the board cannot be used", i,
+                pieces[i].substr(0, kShownChars).c_str());
             return std::nullopt;
         }
         colors[i] = pieces[i][0] - '0';

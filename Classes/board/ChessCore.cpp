@@ -11,9 +11,9 @@
 #include "board/BoardGeometry.h"
 #include "board/TutorialPair.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/CheckedFormat.h"
 #include "engine/base/Log.h"
 #include "engine/base/Saturate.h"
-#include "engine/base/CheckedFormat.h"
 #include "engine/label/Label.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
@@ -218,7 +218,8 @@ void ChessCore::initData(bool fresh) {
     if (!fresh) {
         stored = readChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
         // Garbage must not count as a cleared board: the stage goes on at its score with new tiles.
-        if (!stored) log("ChessCore: the saved board cannot be read; dealing a fresh board at the saved score");
+        if (!stored)
+            log("ChessCore: the saved board cannot be read; dealing a fresh board at the saved score");
     }
     for (int y = 0; y < board::kBoardRows; ++y) {
         for (int x = 0; x < board::kBoardColumns; ++x) {

@@ -45,7 +45,8 @@ class Player : public Ref {
             stageEnded();
             newGameAt_ = elapsed_ + kNewGameAfterFail;
         };
-        Director::getInstance()->getScheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, false);
+        Director::getInstance()->getScheduler()->scheduleUpdate(
+            this, [this](float dt) { update(dt); }, false);
     }
 
     void stop() {

@@ -297,8 +297,8 @@ void ChessBoard::updateBannerRefresh() {
 }
 
 void ChessBoard::updateScoreCounting(bool& stop) {
-    const int gap =
-        engine::saturate(static_cast<long long>(currentScore_) - pendingBonus_ - static_cast<long long>(labelScore_));
+    const int gap = engine::saturate(static_cast<long long>(currentScore_) - pendingBonus_ -
+                                     static_cast<long long>(labelScore_));
     if (gap > 0) {
         if (scoreLocked_) {
             stop = true;
@@ -421,7 +421,8 @@ void ChessBoard::getRateCoins() {
 
 void ChessBoard::setCurrentScore(int score) {
     DataController* data = DataController::getInstance();
-    data->setWatchScore(engine::addSaturated(data->getWatchScore(), static_cast<long long>(score) - currentScore_));
+    data->setWatchScore(
+        engine::addSaturated(data->getWatchScore(), static_cast<long long>(score) - currentScore_));
     currentScore_ = score;
     data->setBestScore(score);
 }

@@ -146,10 +146,9 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     }
     // A link swapped in after the check above still is not followed.
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                 SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        path.c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return OpenResult::Failed;
@@ -397,8 +396,8 @@ void UserDefault::endBatch() {
         batchOpen_ = false;
         char* msg = nullptr;
         if (!batchFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &msg) != SQLITE_OK) {
-            log("UserDefault: cannot save a batch of %llu writes: %s", static_cast<unsigned long long>(batchWrites_),
-                msg ? msg : sqlite3_errmsg(db_));
+            log("UserDefault: cannot save a batch of %llu writes: %s",
+                static_cast<unsigned long long>(batchWrites_), msg ? msg : sqlite3_errmsg(db_));
             batchFailed_ = true;
         }
         sqlite3_free(msg);

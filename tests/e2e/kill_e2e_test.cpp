@@ -33,9 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 // The keys the first start writes, all in one go.
 const char* const kFirstRunKeys[] = {
-    "exsit",       "isEnable",     "magic",        "replay",    "guan",       "highScore", "Score",      "lastScore",
-    "soundswitch", "rankpercent",  "isTwo",        "totalplaynum", "ishighscore", "numoftimes", "irateforme37",
-    "isbuy",       "stagecomple",  "coinsnum",     "tutorialstage", "newteacher1", "watchLevel", "watchScore"};
+    "exsit",         "isEnable",    "magic",        "replay",      "guan",        "highScore",
+    "Score",         "lastScore",   "soundswitch",  "rankpercent", "isTwo",       "totalplaynum",
+    "ishighscore",   "numoftimes",  "irateforme37", "isbuy",       "stagecomple", "coinsnum",
+    "tutorialstage", "newteacher1", "watchLevel",   "watchScore"};
 
 // ---- A model of the board rules -------------------------------------------------------------------
 using Board = std::array<int, 100>;  // colour of (x, y) at y * 10 + x; 0 empty
@@ -138,7 +139,8 @@ StoreCheck readStore(const fs::path& data) {
     StoreCheck check;
     std::vector<std::string> lines;
     engine::LogSink previous = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
-    engine::UserDefault* store = engine::UserDefault::openAt((data / engine::UserDefault::kFileName).string());
+    engine::UserDefault* store =
+        engine::UserDefault::openAt((data / engine::UserDefault::kFileName).string());
     Saved s;
     s.exsit = store->getBoolForKey("exsit", false);
     for (const char* key : kFirstRunKeys) s.firstRunKeys += store->hasKey(key);
@@ -160,14 +162,15 @@ StoreCheck readStore(const fs::path& data) {
 
 void prepareForPlay(const fs::path& data) {
     // One-tap mode and no lessons, so the planned taps are the moves.
-    engine::UserDefault* store = engine::UserDefault::openAt((data / engine::UserDefault::kFileName).string());
+    engine::UserDefault* store =
+        engine::UserDefault::openAt((data / engine::UserDefault::kFileName).string());
     store->setBoolForKey("isTwo", false);
     store->setIntegerForKey("tutorialstage", 5);
     engine::UserDefault::reset();
 }
 
 // ---- Planning and judging a run ---------------------------------------------------------------------
-constexpr double kFirstTap = 3.0;   // stage banner, deal and settling
+constexpr double kFirstTap = 3.0;  // stage banner, deal and settling
 constexpr double kTapSpacing = 1.4;
 constexpr int kTaps = 5;
 
@@ -269,7 +272,8 @@ std::string plausible(const Saved& s) {
     const long long removed = 100 - tiles(*b);
     const long long gained = static_cast<long long>(s.score) - s.lastScore;
     if (gained % 5 != 0 || gained < 10 * removed || gained > 5 * removed * removed)
-        return std::to_string(gained) + " points cannot come from removing " + std::to_string(removed) + " tiles";
+        return std::to_string(gained) + " points cannot come from removing " + std::to_string(removed) +
+               " tiles";
     return "";
 }
 
@@ -283,9 +287,10 @@ class KillE2E : public ::testing::Test {
     }
 
     // Starts the runner; kills it after `killAfter` (if given) or lets it end. Whether it was killed.
-    bool run(const fs::path& data, const std::vector<std::string>& extra, std::optional<Clock::duration> killAfter,
-             Clock::duration* took = nullptr) {
-        std::vector<std::string> args = {TILEFALL_RUNNER, "--headless", "--size", "36x64", "--data", data.string()};
+    bool run(const fs::path& data, const std::vector<std::string>& extra,
+             std::optional<Clock::duration> killAfter, Clock::duration* took = nullptr) {
+        std::vector<std::string> args = {TILEFALL_RUNNER, "--headless", "--size",
+                                         "36x64",         "--data",     data.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const Clock::time_point start = Clock::now();
         pid_t pid = ::fork();
@@ -331,7 +336,8 @@ class KillE2E : public ::testing::Test {
         std::ostringstream s;
         double t = kFirstTap;
         for (int cell : plan.taps) {
-            s << "at " << t << " tap " << ((cell % 10) + 0.5) * 64 << " " << ((cell / 10) + 0.5) * 64 + 100 << "\n";
+            s << "at " << t << " tap " << ((cell % 10) + 0.5) * 64 << " " << ((cell / 10) + 0.5) * 64 + 100
+              << "\n";
             t += kTapSpacing;
         }
         s << "at " << t + 2.5 << " quit\n";  // the last move has settled
@@ -360,7 +366,8 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
     run(dir / "calibrate", {"--continue", "--frames", "1"}, std::nullopt, &startTime);
     for (int k = 0; k < firstRunKills; ++k) {
         SCOPED_TRACE("first-start kill " + std::to_string(k));
-        const auto delay = std::chrono::duration_cast<Clock::duration>(startTime * std::uniform_real_distribution<double>(0, 1.2)(rng));
+        const auto delay = std::chrono::duration_cast<Clock::duration>(
+            startTime * std::uniform_real_distribution<double>(0, 1.2)(rng));
         run(first, {"--continue", "--seed", std::to_string(k)}, delay);
         StoreCheck check = readStore(first);
         ASSERT_TRUE(check.saved) << check.problem;
@@ -372,7 +379,8 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
             ++nothing;
         } else {
             ++torn;
-            ADD_FAILURE() << "torn first run: exsit " << s.exsit << " with " << s.firstRunKeys << " of its keys";
+            ADD_FAILURE() << "torn first run: exsit " << s.exsit << " with " << s.firstRunKeys
+                          << " of its keys";
             fs::remove_all(first);
         }
     }
@@ -389,11 +397,13 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
     for (int k = 0; k < kills - firstRunKills + 1; ++k) {
         SCOPED_TRACE("game kill " + std::to_string(k) + " from " + state.describe());
         const Plan plan = planFor(state, rng);
-        std::vector<std::string> args = {plan.newGame ? "--start" : "--continue", "--seed", std::to_string(1000 + k),
-                                         "--script", writeScript(plan)};
+        std::vector<std::string> args = {plan.newGame ? "--start" : "--continue", "--seed",
+                                         std::to_string(1000 + k), "--script", writeScript(plan)};
         std::optional<Clock::duration> delay;
         // The first run is not killed: it measures how long a whole run takes.
-        if (k > 0) delay = std::chrono::duration_cast<Clock::duration>(cycleTime * std::uniform_real_distribution<double>(0, 1)(rng));
+        if (k > 0)
+            delay = std::chrono::duration_cast<Clock::duration>(
+                cycleTime * std::uniform_real_distribution<double>(0, 1)(rng));
         run(game, args, delay, k == 0 ? &cycleTime : nullptr);
 
         check = readStore(game);
@@ -403,15 +413,18 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
         std::string verdict;
         if (plan.newGame) {
             if (now.tuple() != state.tuple()) {
-                if (now.guan != 1 || now.lastScore != 0) verdict = "a new game saved " + now.describe();
-                else verdict = plausible(now);
+                if (now.guan != 1 || now.lastScore != 0)
+                    verdict = "a new game saved " + now.describe();
+                else
+                    verdict = plausible(now);
             }
         } else if (!decode(state.board)) {
             // A fresh deal at the saved stage and score.
             if (now.tuple() != state.tuple()) {
                 if (now.guan != state.guan || now.lastScore != state.lastScore || now.score < state.score)
                     verdict = "the dealt stage saved " + now.describe();
-                else verdict = plausible(now);
+                else
+                    verdict = plausible(now);
             }
         } else {
             const Reachable r = reachable(state, plan);
@@ -424,8 +437,10 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
                         break;
                     }
                 }
-                if (!passed) verdict = "no settled turn of this run is " + now.describe();
-                else ++stagesPassed;
+                if (!passed)
+                    verdict = "no settled turn of this run is " + now.describe();
+                else
+                    ++stagesPassed;
             }
         }
         if (!verdict.empty()) {
@@ -446,9 +461,10 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
         ASSERT_TRUE(check.saved) << check.problem;
         EXPECT_EQ(check.saved->describe(), state.describe());
     }
-    std::printf("kills: %d first-start (%d left nothing, %d everything), %d in play (%d moved on, %d into a "
-                "next stage); torn or half-written: %d\n",
-                firstRunKills, nothing, whole, kills - firstRunKills, moves, stagesPassed, torn);
+    std::printf(
+        "kills: %d first-start (%d left nothing, %d everything), %d in play (%d moved on, %d into a "
+        "next stage); torn or half-written: %d\n",
+        firstRunKills, nothing, whole, kills - firstRunKills, moves, stagesPassed, torn);
 }
 
 // A disk that fills up during play (a file-size limit on the runner fails its writes the same way)
@@ -470,8 +486,9 @@ TEST_F(KillE2E, FullDiskKeepsTheLastGoodSaveAndTellsThePlayer) {
     // Room for the store's index (32 KiB) and so for about seven commits in its log, then no more.
     const fs::path log = dir / "full.log";
     const std::string command = "( trap '' XFSZ; ulimit -f 32; exec '" + std::string(TILEFALL_RUNNER) +
-                                "' --headless --size 36x64 --data '" + game.string() + "' --continue --script '" +
-                                writeScript(plan) + "' ) 2>&1 | cat > '" + log.string() + "'";
+                                "' --headless --size 36x64 --data '" + game.string() +
+                                "' --continue --script '" + writeScript(plan) + "' ) 2>&1 | cat > '" +
+                                log.string() + "'";
     ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0);
     std::ifstream in(log);
     std::stringstream output;

@@ -342,7 +342,8 @@ TEST_F(UserDefaultTest, KilledBatchLeavesAllOfItsKeysOrNone) {
                         for (int k = 0; k < kKeys; ++k) {
                             UserDefault::Batch inner(ud);
                             ud->setIntegerForKey("k" + std::to_string(k), gen);
-                            ud->setStringForKey("s" + std::to_string(k), std::string(500, char('a' + gen % 26)));
+                            ud->setStringForKey("s" + std::to_string(k),
+                                                std::string(500, char('a' + gen % 26)));
                         }
                     }
                     if (::write(fds[1], &gen, sizeof gen) != sizeof gen) return 2;
@@ -361,7 +362,8 @@ TEST_F(UserDefaultTest, KilledBatchLeavesAllOfItsKeysOrNone) {
         const int first = ud->getIntegerForKey("k0", 0);
         ASSERT_GE(first, 1);
         for (int k = 0; k < kKeys; ++k) {
-            ASSERT_EQ(ud->getIntegerForKey("k" + std::to_string(k), 0), first) << "round " << round << " key " << k;
+            ASSERT_EQ(ud->getIntegerForKey("k" + std::to_string(k), 0), first)
+                << "round " << round << " key " << k;
             ASSERT_EQ(ud->getStringForKey("s" + std::to_string(k)), std::string(500, char('a' + first % 26)))
                 << "round " << round;
         }
@@ -388,7 +390,8 @@ TEST_F(UserDefaultTest, BatchThatCannotBeSavedKeepsTheEarlierValuesAndSaysSo) {
         {
             UserDefault::Batch batch(ud);
             ud->setIntegerForKey("coinsnum", 21);
-            for (int k = 0; k < 100; ++k) ud->setStringForKey("big" + std::to_string(k), std::string(2000, 'x'));
+            for (int k = 0; k < 100; ++k)
+                ud->setStringForKey("big" + std::to_string(k), std::string(2000, 'x'));
             ud->setStringForKey("chessdata", "5,5,5,");
         }
         if (told != 1 || ud->getFailedWriteCount() != 1) return 11;
@@ -413,7 +416,8 @@ TEST_F(UserDefaultTest, UnreadableValueIsLoggedOnceAndLeftAlone) {
     EXPECT_EQ(ud->getIntegerForKey("coinsnum", 0), 0);
     EXPECT_TRUE(ud->getBoolForKey("isTwo", true));
     ASSERT_EQ(logs_.size(), 2u);
-    EXPECT_NE(logs_[0].find("\"coinsnum\" holds \"abc\", which is no int; using 0"), std::string::npos) << logs_[0];
+    EXPECT_NE(logs_[0].find("\"coinsnum\" holds \"abc\", which is no int; using 0"), std::string::npos)
+        << logs_[0];
     EXPECT_NE(logs_[1].find("\"isTwo\""), std::string::npos) << logs_[1];
     EXPECT_EQ(ud->getStringForKey("coinsnum"), "abc");
 }
@@ -480,7 +484,8 @@ TEST_F(UserDefaultTest, LinksInPlaceOfTheStoreOrItsFilesAreMovedAsideNotFollowed
         EXPECT_FALSE(fs::is_symlink(store + c.link));
         int aside = 0;
         for (const auto& e : fs::directory_iterator(data))
-            aside += fs::is_symlink(e.symlink_status()) && e.path().string().find(".corrupt-") != std::string::npos;
+            aside += fs::is_symlink(e.symlink_status()) &&
+                     e.path().string().find(".corrupt-") != std::string::npos;
         EXPECT_EQ(aside, 1) << "the link is kept, renamed";
     }
     EXPECT_EQ(outsideFiles(), before) << "nothing was created beside the other database";

@@ -538,7 +538,8 @@ TEST_F(ChessBoardTest, AutoplayTenStagesThroughTheTouchPath) {
 std::string boardText() {
     std::string text;
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) text += std::to_string(ChessCore::getInstance()->getObject(x, y)->getnColor()) + ",";
+        for (int x = 0; x < 10; ++x)
+            text += std::to_string(ChessCore::getInstance()->getObject(x, y)->getnColor()) + ",";
     return text;
 }
 
@@ -649,7 +650,8 @@ TEST_F(ChessBoardTest, UnsavableProgressKeepsTheLastSaveAndIsNoticedOnce) {
         ::setrlimit(RLIMIT_FSIZE, &tight);
         const auto group = Model::read().largest();
         tap(cellCentre(group[0].first, group[0].second));
-        const bool settled = runUntil([&] { return !board->isBoardTouchEnabled(); }, 1) && waitUntilUnlocked();
+        const bool settled =
+            runUntil([&] { return !board->isBoardTouchEnabled(); }, 1) && waitUntilUnlocked();
         ::setrlimit(RLIMIT_FSIZE, &before);
         return settled;
     };
@@ -668,7 +670,8 @@ TEST_F(ChessBoardTest, UnsavableProgressKeepsTheLastSaveAndIsNoticedOnce) {
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag), nullptr);
     ASSERT_TRUE(moveWhileFull());
     step();
-    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag), nullptr) << "once a run";
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag), nullptr)
+        << "once a run";
     // Room again: the next settled turn is saved.
     const auto group = Model::read().largest();
     tap(cellCentre(group[0].first, group[0].second));

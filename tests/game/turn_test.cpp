@@ -439,7 +439,8 @@ TEST_F(Turn, UnreadableSavedBoardDealsAFreshBoard) {
         engine::UserDefault::getInstance()->setStringForKey(kChessDataKey, text);
         core->initData(false);
         EXPECT_EQ(pictureCount(), 100);
-        EXPECT_TRUE(logged("ChessCore: the saved board cannot be read; dealing a fresh board at the saved score"));
+        EXPECT_TRUE(
+            logged("ChessCore: the saved board cannot be read; dealing a fresh board at the saved score"));
     }
 }
 
