@@ -10,10 +10,9 @@ namespace engine {
 namespace {
 
 TEST(RunnerOptions, ReadsEveryOptionInBothSpellings) {
-    auto r = parseRunnerOptions(
-        std::vector<std::string>{"--headless", "--size", "720x1280", "--frames=90", "--screenshot",
-                                 "out/a.png", "--script", "s.txt", "--seed", "42", "--data", "/tmp/d",
-                                 "--lang=zh", "--start", "--stage", "7", "--continue", "--autoplay", "12"});
+    auto r = parseRunnerOptions(std::vector<std::string>{
+        "--headless", "--size", "720x1280", "--frames=90", "--screenshot", "out/a.png", "--script", "s.txt",
+        "--seed", "42", "--data", "/tmp/d", "--lang=zh", "--start", "--stage", "7", "--continue", "--autoplay", "12"});
     ASSERT_TRUE(r.ok()) << r.errors.front();
     const RunnerOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -37,11 +36,9 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
         std::string mentions;
     };
     const Case cases[] = {
-        {{"--size", "640"}, "--size"},       {{"--size", "0x100"}, "--size"},
-        {{"--frames", "-3"}, "--frames"},    {{"--frames", "ten"}, "--frames"},
-        {{"--seed", "x"}, "--seed"},         {{"--stage", "0"}, "--stage"},
-        {{"--screenshot"}, "--screenshot"},  {{"--bogus"}, "--bogus"},
-        {{"--autoplay", "0"}, "--autoplay"},
+        {{"--size", "640"}, "--size"},      {{"--size", "0x100"}, "--size"}, {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},  {{"--seed", "x"}, "--seed"},     {{"--stage", "0"}, "--stage"},
+        {{"--screenshot"}, "--screenshot"}, {{"--bogus"}, "--bogus"},     {{"--autoplay", "0"}, "--autoplay"},
     };
     for (const Case& c : cases) {
         auto r = parseRunnerOptions(c.args);
@@ -55,9 +52,8 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
 
 TEST(RunnerOptions, HelpNamesEveryOption) {
     std::string usage = runnerUsage();
-    for (const char* opt :
-         {"--help", "--size", "--headless", "--frames", "--screenshot", "--script", "--seed", "--data",
-          "--lang", "--start", "--stage", "--continue", "--autoplay", "at 2.5 tap"}) {
+    for (const char* opt : {"--help", "--size", "--headless", "--frames", "--screenshot", "--script",
+                            "--seed", "--data", "--lang", "--start", "--stage", "--continue", "--autoplay", "at 2.5 tap"}) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     }
 }
