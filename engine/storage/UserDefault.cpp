@@ -123,6 +123,9 @@ UserDefault::UserDefault(const std::string& path) {
             close();
         }
         path_.clear();
+        // Nothing of this run will be kept: as much a failed save as a full disk.
+        ++failedWrites_;
+        notifyWriteFailure();
         return;
     }
     path_ = path;

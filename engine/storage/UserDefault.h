@@ -89,7 +89,8 @@ class UserDefault {
     };
 
     // Called (on the thread that wrote, outside the store's lock) each time a write or a batch could
-    // not be saved, so the game can tell the player. Kept across reopening the store.
+    // not be saved, and when the store had to fall back to memory, so the game can tell the player.
+    // Kept across reopening the store.
     using WriteFailureListener = std::function<void()>;
     static void setWriteFailureListener(WriteFailureListener listener);
     // Writes and batches that could not be saved since the store was opened.

@@ -281,7 +281,8 @@ std::string plausible(const Saved& s) {
 class KillE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(TILEFALL_E2E_WORK_DIR) / "Kill";
+        // Each test its own folder: ctest runs them side by side.
+        dir = fs::path(TILEFALL_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

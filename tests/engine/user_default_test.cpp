@@ -210,9 +210,13 @@ TEST_F(UserDefaultTest, CorruptFileIsMovedAsideAndAnEmptyStoreStarts) {
 
 TEST_F(UserDefaultTest, UnopenableLocationKeepsValuesInMemoryAndSaysSo) {
     std::ofstream(dir_ / "plainfile") << "x";
+    int told = 0;
+    UserDefault::setWriteFailureListener([&] { ++told; });
     UserDefault* ud = UserDefault::openAt((dir_ / "plainfile" / "UserDefault.sqlite").string());
+    UserDefault::setWriteFailureListener(nullptr);
     EXPECT_FALSE(ud->isPersistent());
     EXPECT_TRUE(logged("for this run only"));
+    EXPECT_EQ(told, 1) << "the game can tell the player that nothing will be kept";
     ud->setIntegerForKey("coinsnum", 3);
     EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 3);
 }

@@ -677,7 +677,6 @@ TEST_F(ChessBoardTest, UnsavableProgressKeepsTheLastSaveAndIsNoticedOnce) {
     tap(cellCentre(group[0].first, group[0].second));
     ASSERT_TRUE(runUntil([&] { return !board->isBoardTouchEnabled(); }, 1) && waitUntilUnlocked());
     EXPECT_EQ(store()->getIntegerForKey("Score"), board->getCurrentScore());
-    savenotice::reset();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
+#include "play/SaveNotice.h"
 
 namespace game::testing {
 
@@ -35,6 +36,7 @@ void GameTest::TearDown() {
     DataController::destroyInstance();
     APSound::end();
     HostLinks::reset();
+    savenotice::reset();
     HeadlessTest::TearDown();
     engine::UserDefault::reset();
     std::error_code ignored;
