@@ -564,6 +564,10 @@ TEST_F(ChessBoardTest, EverySettledTurnIsSavedForContinuing) {
     }
     const std::string saved = boardText();
     const int score = board->getCurrentScore();
+    // A kill now: what the next start reads is the store alone, and the menu offers the game.
+    UserDefault::openAt((dir_ / "store.sqlite").string());
+    DataController::destroyInstance();
+    EXPECT_TRUE(DataController::getInstance()->getContiEnable());
     ChessBoard* again = startPlay(ChessBoard::kContinue);
     ASSERT_TRUE(waitUntilUnlocked());
     EXPECT_EQ(again->getCurrentScore(), score);
