@@ -162,14 +162,17 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
     // A database whose schema was ever changed but has no kv table lost it; its values are gone and
     // the store starts empty, which must not go unsaid. (A start killed before the table was made
     // leaves schema version 0.)
+    bool brandNew = false;
     {
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(db_,
                                 "SELECT (SELECT schema_version FROM pragma_schema_version()), "
-                                "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv')",
+                                "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'), "
+                                "(SELECT page_count FROM pragma_page_count())",
                                 -1, &probe, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(probe);
         if (rc == SQLITE_ROW) {
+            brandNew = sqlite3_column_int64(probe, 2) == 0;
             if (sqlite3_column_int64(probe, 0) > 0 && sqlite3_column_int(probe, 1) == 0)
                 log("UserDefault: store \"%s\" has no kv table; it starts again with no stored values",
                     path.c_str());
@@ -191,10 +194,13 @@ UserDefault::OpenResult UserDefault::tryOpen(const std::string& path, std::strin
     // WAL keeps the main file untouched until a checkpoint, so a killed writer leaves at most an
     // uncommitted tail that the next open discards. FULL syncs the log on every commit: a coin
     // balance written just before the phone loses power must still be there.
+    // A file made just now holds nothing that a crash could lose (a damaged one is moved aside at
+    // the next start), so it is laid out without the syncs that would slow the very first start.
     const char* setup[] = {
+        brandNew ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL",
         "PRAGMA journal_mode=WAL",
-        "PRAGMA synchronous=FULL",
         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)",
+        "PRAGMA synchronous=FULL",
     };
     for (const char* sql : setup) {
         rc = exec(sql);
