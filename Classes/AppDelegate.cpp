@@ -2,7 +2,9 @@
 
 #include "APLib/Layout.h"
 #include "DataManager/DataController.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -49,6 +51,10 @@ engine::Scene* requestedPlayScene() {
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     // The runner has opened the drawing surface ("My Game" on the phone) before it calls us.
+
+    // Every launch deals other boards, whichever host started us; a seed given to the runner replays.
+    const engine::RunnerOptions& options = engine::RunnerOptions::active();
+    engine::Random::seed(options.seed ? *options.seed : static_cast<uint64_t>(engine::Clock::now()));
 
     // Also learns the host's language, so texts are in the player's language from the first screen on.
     tools::Init();

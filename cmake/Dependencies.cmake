@@ -3,8 +3,14 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+if(ANDROID)
+  # The NDK build makes only the device library; the per-ABI libraries below are the studio's, found
+  # through their pkg-config files under TILEFALL_ANDROID_DEPS/<ABI> (see host/android/README.md).
+  list(APPEND CMAKE_PREFIX_PATH ${TILEFALL_ANDROID_DEPS}/${ANDROID_ABI})
+else()
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+endif()
 find_package(JNI)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

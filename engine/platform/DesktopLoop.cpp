@@ -210,6 +210,9 @@ void DesktopLoop::requestQuit() { quitFlag().store(true); }
 bool DesktopLoop::quitRequested() { return quitFlag().load(); }
 
 bool DesktopLoop::hasDisplay() {
+#ifdef __ANDROID__
+    return true;  // the activity's surface
+#endif
     // SDL falls back to its offscreen driver when there is no display; that is no window to show.
     if (std::getenv("SDL_VIDEODRIVER")) return true;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -254,9 +257,6 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     input.setSizes(Size(float(ww), float(wh)), pixels);
     SDL_StartTextInput();
     MessageBox::setShowInGame(true);
-    // A played game deals differently each time unless a seed was asked for (headless runs keep
-    // the fixed default, so they replay).
-    if (!options.seed) Random::seed(uint64_t(SDL_GetPerformanceCounter()) ^ uint64_t(std::time(nullptr)));
 
     if (!launch(app, pixels)) {
         SDL_DestroyWindow(window);

@@ -40,6 +40,8 @@ class Texture2D : public Ref {
     // The pixels; callers that write them must call markDirty() afterwards.
     SDL_Surface* getSurface() const { return surface_; }
     void markDirty() { ++version_; }
+    // Grows by one at every markDirty(): lets a cache built from the pixels notice a change.
+    uint64_t getVersion() const { return version_; }
     Color4B getPixel(int x, int y) const;
 
     // True when every pixel is fully opaque; blending such a picture at full opacity is a plain copy.

@@ -118,13 +118,17 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 }
 
 void Sprite::buildQuad(const AffineTransform& m, Vertex v[4]) const {
-    const float w = rect_.size.width, h = rect_.size.height;
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
     if (texture_) {
         const float tw = float(texture_->getPixelsWide()), th = float(texture_->getPixelsHigh());
         u0 = rect_.getMinX() / tw, u1 = rect_.getMaxX() / tw;
         v0 = rect_.getMinY() / th, v1 = rect_.getMaxY() / th;
     }
+    buildQuad(m, u0, u1, v0, v1, v);
+}
+
+void Sprite::buildQuad(const AffineTransform& m, float u0, float u1, float v0, float v1, Vertex v[4]) const {
+    const float w = rect_.size.width, h = rect_.size.height;
     if (flippedX_) std::swap(u0, u1);
     if (flippedY_) std::swap(v0, v1);
     const Color4B c(getDisplayedColor(), getDisplayedOpacity());
@@ -137,8 +141,21 @@ void Sprite::buildQuad(const AffineTransform& m, Vertex v[4]) const {
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     Vertex v[4];
+    if (programState_) {
+        if (Texture2D* shaded = programState_->shadePicture(texture_.get(), rect_, shaded_)) {
+            // The shaded picture is exactly the rectangle, so it spans the whole texture.
+            buildQuad(nodeToWorld, 0, 1, 0, 1, v);
+            renderer.drawQuad(shaded, v, blend_);
+            return;
+        }
+    }
     buildQuad(nodeToWorld, v);
     renderer.drawQuad(texture_.get(), v, blend_);
+}
+
+void Sprite::setGLProgramState(PictureShader* state) {
+    programState_ = state;
+    shaded_ = {};
 }
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& textureFile, int capacity) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render/PictureShader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
@@ -53,14 +54,23 @@ class Sprite : public Node {
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
     BlendFunc getBlendFunc() const { return blend_; }
 
+    // Draws the picture through a shader program state (null: plainly). The shaded picture is kept and
+    // made again only when the state, the texture or the rectangle changed.
+    void setGLProgramState(PictureShader* state);
+    PictureShader* getGLProgramState() const { return programState_.get(); }
+
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
     // The quad draw() emits, for callers drawing a sprite's picture themselves.
     void buildQuad(const AffineTransform& nodeToWorld, Vertex out[4]) const;
 
   private:
+    void buildQuad(const AffineTransform& m, float u0, float u1, float v0, float v1, Vertex out[4]) const;
+
     RefPtr<Texture2D> texture_;
     Rect rect_;
+    RefPtr<PictureShader> programState_;
+    ShadedPicture shaded_;
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::Normal;
 };

@@ -6,6 +6,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/MenuLayout.h"
 
 namespace engine {
 
@@ -141,26 +142,8 @@ void Menu::onExit() {
     Node::onExit();
 }
 
-void Menu::alignItemsVertically(float padding) {
-    float total = -padding;
-    for (Node* c : getChildren()) total += c->getContentSize().height * c->getScaleY() + padding;
-    float y = total / 2;
-    for (Node* c : getChildren()) {
-        float h = c->getContentSize().height * c->getScaleY();
-        c->setPosition(0, y - h / 2);
-        y -= h + padding;
-    }
-}
+void Menu::alignItemsVertically(float padding) { alignNodesVertically(getChildren(), padding); }
 
-void Menu::alignItemsHorizontally(float padding) {
-    float total = -padding;
-    for (Node* c : getChildren()) total += c->getContentSize().width * c->getScaleX() + padding;
-    float x = -total / 2;
-    for (Node* c : getChildren()) {
-        float w = c->getContentSize().width * c->getScaleX();
-        c->setPosition(x + w / 2, 0);
-        x += w + padding;
-    }
-}
+void Menu::alignItemsHorizontally(float padding) { alignNodesHorizontally(getChildren(), padding); }
 
 }  // namespace engine

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "APLib/Layout.h"
 #include "AppDelegate.h"
 #include "DataManager/DataController.h"
 #include "DataManager/StoredKeys.h"
+#include "board/ChessCore.h"
+#include "board/ChessNode.h"
+#include "engine/base/Clock.h"
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
@@ -22,6 +27,7 @@ class AppDelegateTest : public ScreenTest {
   protected:
     void TearDown() override {
         engine::RunnerOptions::setActive({});
+        engine::Clock::setFixed(std::nullopt);
         ScreenTest::TearDown();
     }
 };
@@ -116,6 +122,32 @@ TEST_F(AppDelegateTest, RunnerOptionsStartThePlaySceneDirectly) {
         EXPECT_EQ(board->getCurrentStage(), c.expectedStage);
         EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(keys::kExsit, false));
     }
+}
+
+// Each launch deals its own first board from the clock; a seed given to the runner deals the same
+// board on every launch, whatever the time.
+TEST_F(AppDelegateTest, LaunchSeedsTheDealFromTheClockUnlessARunnerSeedIsGiven) {
+    auto launchAndDeal = [&](int64_t clock, std::optional<uint64_t> seed) {
+        resetDirector({640, 960}, {640, 960});
+        engine::Clock::setFixed(clock);
+        engine::RunnerOptions options;
+        options.start = true;
+        options.seed = seed;
+        engine::RunnerOptions::setActive(options);
+        AppDelegate app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        advance(4);
+        std::vector<int> colours;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) colours.push_back(ChessCore::getInstance()->getObject(x, y)->getnColor());
+        return colours;
+    };
+    std::vector<int> first = launchAndDeal(1'800'000'000, std::nullopt);
+    ASSERT_EQ(std::count(first.begin(), first.end(), 0), 0) << "a full board was dealt";
+    EXPECT_EQ(launchAndDeal(1'800'000'000, std::nullopt), first) << "the clock is the only source";
+    EXPECT_NE(launchAndDeal(1'800'000'001, std::nullopt), first) << "a second later deals another board";
+    std::vector<int> seeded = launchAndDeal(1'800'000'000, 42);
+    EXPECT_EQ(launchAndDeal(1'900'000'000, 42), seeded);
 }
 
 }  // namespace
