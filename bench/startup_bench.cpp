@@ -4,11 +4,22 @@
 //    first frame, so process start, SDL, assets, fonts and the store are all included (and the exit);
 //  - LaunchToMenuInProcess repeats the launch inside one process with every cache emptied first, which
 //    isolates the game's own work from process and library start.
+//  - ProcessStartToMenuServer{Unreachable,Hangs} are the first with every online service pointed at
+//    a closed loopback port, or at one that accepts and never answers: requests must not slow the
+//    start (aim: within 10 % of ProcessStartToMenu).
 // Headless frames do not wait for the clock, so the loading screen's 0.2 s of game time costs only the
 // frames' work. Aim: under 150 ms beyond those 0.2 s. The median is printed.
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,16 +62,65 @@ fs::path freshDataDir(const char* name) {
     return dir;
 }
 
-void ProcessStartToMenu(benchmark::State& state) {
+// A TCP socket on 127.0.0.1 with a port of the system's choosing; -1 when none is available.
+int loopbackSocket(int& port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+// Accepts connections and never answers them, until destroyed.
+class HangingServer {
+public:
+    HangingServer() {
+        fd_ = loopbackSocket(port_);
+        if (fd_ < 0 || listen(fd_, 64) != 0) return;
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (poll(&p, 1, 50) > 0) {
+                    int c = accept(fd_, nullptr, nullptr);
+                    if (c >= 0) held_.push_back(c);
+                }
+            }
+        });
+    }
+    ~HangingServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int c : held_) close(c);
+        if (fd_ >= 0) close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+void runToMenu(benchmark::State& state, const char* name, const std::string& extraArgs) {
     const fs::path runner = runnerPath();
     if (!fs::exists(runner)) {
         state.SkipWithError("the runner is not built next to the benchmarks");
         return;
     }
-    const fs::path data = freshDataDir("process");
+    const fs::path data = freshDataDir(name);
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     const std::string cmd = "SDL_AUDIODRIVER=dummy '" + runner.string() + "' --headless --frames " +
-                            std::to_string(kFramesToMenu) + " --data '" + data.string() +
-                            "' --lang en > /dev/null 2>&1";
+                            std::to_string(kFramesToMenu) + " --data '" + data.string() + "' --lang en " +
+                            extraArgs + " > /dev/null 2>&1";
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(data);
@@ -72,9 +132,34 @@ void ProcessStartToMenu(benchmark::State& state) {
             break;
         }
     }
+    // The runners' own processor time: steadier than wall time on a busy machine.
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    double cpu = ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
+    state.counters["runner_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     fs::remove_all(data);
 }
+
+void ProcessStartToMenu(benchmark::State& state) { runToMenu(state, "process", ""); }
 BENCHMARK(ProcessStartToMenu)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void ProcessStartToMenuServerUnreachable(benchmark::State& state) {
+    int port = 0;
+    int fd = loopbackSocket(port);  // bound, never listening: connections are refused
+    runToMenu(state, "unreachable", "--server http://127.0.0.1:" + std::to_string(port));
+    if (fd >= 0) close(fd);
+}
+BENCHMARK(ProcessStartToMenuServerUnreachable)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+void ProcessStartToMenuServerHangs(benchmark::State& state) {
+    HangingServer server;
+    runToMenu(state, "hanging", "--server http://127.0.0.1:" + std::to_string(server.port()));
+}
+BENCHMARK(ProcessStartToMenuServerHangs)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void LaunchToMenuInProcess(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -3,7 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Language.h"
+#include "online/GameParam.h"
+#include "online/GeneralizeServer.h"
+#include "online/OnlineSettings.h"
+#include "online/RecommendGame.h"
 #include "platform/HostCall.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
@@ -35,12 +41,19 @@ constexpr const char* kDefaultLanguageFile = "local/en-new.xml";
 }  // namespace
 
 void tools::Init() {
-    // The cross-promotion client asks the host's language as it starts. Until the online clients exist,
-    // ask it here, or every text would stay in the default language.
+    const OnlineSettings& settings = OnlineSettings::active();
+    for (const std::string& problem : settings.problems()) engine::log("OnlineSettings: %s", problem.c_str());
+    engine::HttpClient::getInstance()->setOffline(settings.offline);
+    // The handler has nothing to do with the map; having one is what stores "adviewidkey".
+    GameParam::getInstance()->loadParamFromServer(settings.gameKey, [](online::ParamMap) {});
+
+    // The cross-promotion client asks the host's language as it starts, so texts are in the player's
+    // language from the first screen on.
     if (auto& start = HostLinks::get().startOnlineServices) {
         start();
     } else {
-        getLanguage();
+        GeneralizeServer::create(settings.promoAppId);
+        RecommendGame::installScreenHook();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/ui/MessageBox.h"
+#include "online/OnlineSettings.h"
 #include "platform/HostChannel.h"
 
 namespace {
@@ -32,6 +33,7 @@ class DesktopGame : public AppDelegate {
         host_ = std::make_shared<DesktopHost>(DesktopHost::languageFromEnvironment(
             lang.empty() ? std::nullopt : std::optional<std::string>(lang)));
         HostChannel::install(host_);
+        OnlineSettings::setActive(OnlineSettings::shipped().withRunnerOptions(engine::RunnerOptions::active()));
     }
     ~DesktopGame() override {
         if (engine::Director* director = engine::Director::peekInstance()) {

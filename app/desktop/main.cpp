@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ApplicationFactory.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/DesktopLoop.h"
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::Application> app = createApplication();
         code = options.headless ? engine::DesktopLoop::runHeadless(*app, options)
                                 : engine::DesktopLoop::runWindow(*app, options);
+        // Aborts what is still in flight, even against a server that never answers.
+        engine::HttpClient::reset();
         engine::Director::reset();
     }
     SDL_Quit();

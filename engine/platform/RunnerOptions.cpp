@@ -1,6 +1,7 @@
 #include "engine/platform/RunnerOptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -32,6 +33,33 @@ bool parseSize(const std::string& text, Size& out) {
 }
 
 }  // namespace
+
+bool isHttpBaseUrl(const std::string& text, std::string* why) {
+    auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    std::string lower;
+    for (char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    size_t hostStart = 0;
+    if (lower.rfind("http://", 0) == 0) {
+        hostStart = 7;
+    } else if (lower.rfind("https://", 0) == 0) {
+        hostStart = 8;
+    } else {
+        return fail("its scheme is not http or https");
+    }
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
+            return fail("the address holds a space or control character");
+    }
+    size_t hostEnd = text.find_first_of("/?#", hostStart);
+    std::string authority = text.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    if (authority.empty() || authority[0] == ':') return fail("the address has no host");
+    if (authority.find('@') != std::string::npos) return fail("the address must not hold a user name");
+    if (hostEnd != std::string::npos && text[hostEnd] != '/') return fail("a base address has no query or fragment");
+    return true;
+}
 
 const RunnerOptions& RunnerOptions::active() { return activeOptions(); }
 void RunnerOptions::setActive(const RunnerOptions& options) { activeOptions() = options; }
@@ -131,6 +159,24 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
                 else
                     o.language = value;
             }
+        } else if (arg == "--offline") {
+            o.offline = true;
+        } else if (arg == "--server" || arg == "--param-server" || arg == "--promo-server" || arg == "--ad-server" ||
+                   arg == "--ad2-server") {
+            if (takeValue(value)) {
+                std::string why;
+                if (!isHttpBaseUrl(value, &why)) {
+                    error(arg + " expects an http:// or https:// address: " + why + " (got '" + value + "')");
+                } else {
+                    // The services append their paths, which start with "/".
+                    while (value.size() > 1 && value.back() == '/') value.pop_back();
+                    if (arg == "--server") o.server = value;
+                    if (arg == "--param-server") o.paramServer = value;
+                    if (arg == "--promo-server") o.promoServer = value;
+                    if (arg == "--ad-server") o.adServer = value;
+                    if (arg == "--ad2-server") o.ad2Server = value;
+                }
+            }
         } else {
             error("unknown option '" + args[i] + "' (see --help)");
         }
@@ -159,6 +205,15 @@ Window mode (default) opens a portrait window; headless mode renders into memory
   --continue          continue the saved game
   --autoplay STAGES   a greedy player taps the largest group until STAGES stages have
                       ended (a failed stage starts a new game; lessons are skipped), then quits
+
+Online services (the defaults reach only this machine, 127.0.0.1):
+  --server URL        base address of every online service (http:// or https://)
+  --param-server URL  online-parameter server (build default http://127.0.0.1:6601)
+  --promo-server URL  cross-promotion server (build default http://127.0.0.1:8801)
+  --ad-server URL     first ad feed (build default http://127.0.0.1:8802)
+  --ad2-server URL    second ad feed (build default http://127.0.0.1:8803)
+                      a service's own option wins over --server
+  --offline           send no network request at all
 
 Script format: one command per line, times in seconds of game time, coordinates in
 design points (640 wide, origin bottom-left); '#' starts a comment line.

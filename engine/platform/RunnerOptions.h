@@ -26,6 +26,13 @@ struct RunnerOptions {
     std::optional<int> stage;       // --stage N: start at stage N
     bool continueGame = false;      // --continue: continue the saved game
     std::optional<int> autoplay;    // --autoplay STAGES: a greedy player plays that many stages
+    // Online services' base addresses (http/https, no trailing slash); empty: the build's setting.
+    std::string server;             // --server URL: every service
+    std::string paramServer;        // --param-server URL
+    std::string promoServer;        // --promo-server URL
+    std::string adServer;           // --ad-server URL
+    std::string ad2Server;          // --ad2-server URL
+    bool offline = false;           // --offline: send no request at all
 
     // The options of this process (defaults until the runner sets them).
     static const RunnerOptions& active();
@@ -41,6 +48,9 @@ struct RunnerOptionsResult {
 // Parses argv (argv[0] is skipped).
 RunnerOptionsResult parseRunnerOptions(int argc, const char* const* argv);
 RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args);
+
+// Whether text is an http:// or https:// base address with a host; `why` says what is wrong.
+bool isHttpBaseUrl(const std::string& text, std::string* why = nullptr);
 
 // The text `tilefall --help` prints: every option and the script format.
 std::string runnerUsage();

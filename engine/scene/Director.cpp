@@ -15,6 +15,11 @@ namespace engine {
 
 namespace {
 Director* s_instance = nullptr;
+
+std::vector<void (*)()>& beforeResetHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
 }  // namespace
 
 Director* Director::getInstance() {
@@ -24,7 +29,13 @@ Director* Director::getInstance() {
 
 Director* Director::peekInstance() { return s_instance; }
 
+void Director::addBeforeResetHook(void (*hook)()) {
+    auto& hooks = beforeResetHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 void Director::reset() {
+    for (auto hook : beforeResetHooks()) hook();
     if (!s_instance) return;
     s_instance->teardown();
     Director* old = s_instance;

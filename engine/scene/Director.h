@@ -43,6 +43,9 @@ public:
     static Director* peekInstance();
     // Tears down the running scene and every manager and starts afresh (tests).
     static void reset();
+    // Runs before every reset(), first: services that post to this director (the HTTP client's
+    // worker) stop doing so. Registered once per process.
+    static void addBeforeResetHook(void (*hook)());
 
     // --- Scenes ---------------------------------------------------------------------------------
     // Makes the first scene running at once.

@@ -244,7 +244,10 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    std::string d = withSlash(dir);
+    // Kept absolute: a relative one would be looked up through the search paths by the readers.
+    std::error_code ec;
+    fs::path absolute = dir.empty() ? fs::path(dir) : fs::absolute(fs::path(dir), ec);
+    std::string d = withSlash(ec ? dir : absolute.lexically_normal().string());
     createDirectory(d);
     std::lock_guard lock(mutex_);
     writablePath_ = d;

@@ -196,6 +196,15 @@ TEST_F(FileUtilsTest, WritablePathEndsInSlashAndExists) {
     fu->setWritablePath(at("data"));
     EXPECT_EQ(fu->getWritablePath(), at("data") + "/");
     EXPECT_TRUE(fs::is_directory(dir_ / "data"));
+
+    // A relative folder (the runner's --data) is made absolute, so files written there are found again.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    fu->setWritablePath("rel");
+    fu->writeStringToFile("x", fu->getWritablePath() + "f.txt");
+    fs::current_path(cwd);
+    EXPECT_EQ(fu->getWritablePath(), at("rel") + "/");
+    EXPECT_TRUE(fu->isFileExist(fu->getWritablePath() + "f.txt"));
 }
 
 TEST(FileUtilsNames, SafeRelativePathRejectsEscapes) {

@@ -50,10 +50,34 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
     }
 }
 
+TEST(RunnerOptions, ServerAddressesAreCheckedAndKeptWithoutTrailingSlash) {
+    auto r = parseRunnerOptions(std::vector<std::string>{
+        "--server", "http://127.0.0.1:9000/", "--param-server=https://params.test:6601", "--promo-server",
+        "http://[::1]:8801", "--ad-server", "HTTP://127.0.0.1:1/base", "--ad2-server", "http://h", "--offline"});
+    ASSERT_TRUE(r.ok()) << r.errors.front();
+    EXPECT_EQ(r.options.server, "http://127.0.0.1:9000");
+    EXPECT_EQ(r.options.paramServer, "https://params.test:6601");
+    EXPECT_EQ(r.options.promoServer, "http://[::1]:8801");
+    EXPECT_EQ(r.options.adServer, "HTTP://127.0.0.1:1/base");
+    EXPECT_EQ(r.options.ad2Server, "http://h");
+    EXPECT_TRUE(r.options.offline);
+
+    for (const char* bad : {"ftp://127.0.0.1", "file:///etc/passwd", "127.0.0.1:6601", "http://", "http://:80",
+                            "http://a b", "http://user@host", "http://h?x=1", ""}) {
+        auto rb = parseRunnerOptions(std::vector<std::string>{"--server", bad});
+        ASSERT_EQ(rb.errors.size(), 1u) << bad;
+        EXPECT_NE(rb.errors[0].find("--server expects an http:// or https:// address"), std::string::npos)
+            << rb.errors[0];
+        EXPECT_EQ(rb.options.server, "");
+    }
+}
+
 TEST(RunnerOptions, HelpNamesEveryOption) {
     std::string usage = runnerUsage();
     for (const char* opt : {"--help", "--size", "--headless", "--frames", "--screenshot", "--script",
-                            "--seed", "--data", "--lang", "--start", "--stage", "--continue", "--autoplay", "at 2.5 tap"}) {
+                            "--seed", "--data", "--lang", "--start", "--stage", "--continue", "at 2.5 tap", "--server",
+                            "--param-server", "--promo-server", "--ad-server", "--ad2-server", "--offline",
+                            "--autoplay"}) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     }
 }

@@ -10,6 +10,9 @@
 #include "engine/platform/Language.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "online/GameParam.h"
+#include "online/GeneralizeServer.h"
+#include "online/OnlineSettings.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
 #include "play/SaveNotice.h"
@@ -30,13 +33,21 @@ void GameTest::SetUp() {
     GameBase::resetMissingKeyLog();
     DataController::destroyInstance();
     engine::AudioEngine::getInstance()->clearPlayedEffects();
+    GameParam::reset();
+    // No test reaches a server unless it points the settings at its own.
+    OnlineSettings offline = OnlineSettings::shipped();
+    offline.offline = true;
+    OnlineSettings::setActive(offline);
 }
 
 void GameTest::TearDown() {
+    GeneralizeServer::destroyInstance();
     DataController::destroyInstance();
     APSound::end();
     HostLinks::reset();
     savenotice::reset();
+    GameParam::reset();
+    OnlineSettings::reset();
     HeadlessTest::TearDown();
     engine::UserDefault::reset();
     std::error_code ignored;

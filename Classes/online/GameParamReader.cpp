@@ -1,0 +1,60 @@
+#include "online/GameParamReader.h"
+
+#include <rapidjson/document.h>
+
+#include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace online {
+
+std::optional<ParamMap> readGameParamAnswer(std::string_view body) {
+    rapidjson::Document doc;
+    // Iterative parsing: a deeply nested answer cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
+    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    auto code = doc.FindMember("code");
+    if (code == doc.MemberEnd() || !code->value.IsInt() || code->value.GetInt() != 0) return std::nullopt;
+    auto list = doc.FindMember("dataList");
+    if (list == doc.MemberEnd() || !list->value.IsArray()) return std::nullopt;
+
+    ParamMap params;
+    for (const auto& item : list->value.GetArray()) {
+        if (!item.IsObject()) continue;
+        auto name = item.FindMember("name");
+        auto value = item.FindMember("value");
+        if (name == item.MemberEnd() || value == item.MemberEnd()) continue;
+        if (!name->value.IsString() || !value->value.IsString()) continue;
+        params.emplace(std::string(name->value.GetString(), name->value.GetStringLength()),
+                       std::string(value->value.GetString(), value->value.GetStringLength()));
+    }
+    return params;
+}
+
+int readIntLikeAtoi(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+float readFloatLikeStrtod(const std::string& text) {
+    double value = std::strtod(text.c_str(), nullptr);
+    if (std::isnan(value)) return static_cast<float>(value);
+    if (value > FLT_MAX) return INFINITY;
+    if (value < -FLT_MAX) return -INFINITY;
+    return static_cast<float>(value);
+}
+
+}  // namespace online

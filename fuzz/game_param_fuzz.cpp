@@ -1,0 +1,19 @@
+// Feeds arbitrary bytes to the online-parameter answer reader and to the readings of its values.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "online/GameParamReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view body(reinterpret_cast<const char*>(data), size);
+    if (auto params = online::readGameParamAnswer(body)) {
+        for (const auto& [name, value] : *params) {
+            (void)online::readIntLikeAtoi(value);
+            (void)online::readFloatLikeStrtod(value);
+        }
+    }
+    (void)online::readIntLikeAtoi(std::string(body));
+    return 0;
+}
