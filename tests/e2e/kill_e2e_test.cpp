@@ -290,8 +290,10 @@ class KillE2E : public ::testing::Test {
     // Starts the runner; kills it after `killAfter` (if given) or lets it end. Whether it was killed.
     bool run(const fs::path& data, const std::vector<std::string>& extra,
              std::optional<Clock::duration> killAfter, Clock::duration* took = nullptr) {
-        std::vector<std::string> args = {TILEFALL_RUNNER, "--headless", "--size",
-                                         "36x64",         "--data",     data.string()};
+        // Offline: no request to whatever may listen on this machine's ports.
+        std::vector<std::string> args = {TILEFALL_RUNNER, "--headless", "--offline",
+                                         "--size",        "36x64",      "--data",
+                                         data.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const Clock::time_point start = Clock::now();
         pid_t pid = ::fork();
@@ -487,7 +489,7 @@ TEST_F(KillE2E, FullDiskKeepsTheLastGoodSaveAndTellsThePlayer) {
     // Room for the store's index (32 KiB) and so for about seven commits in its log, then no more.
     const fs::path log = dir / "full.log";
     const std::string command = "( trap '' XFSZ; ulimit -f 32; exec '" + std::string(TILEFALL_RUNNER) +
-                                "' --headless --size 36x64 --data '" + game.string() +
+                                "' --headless --offline --size 36x64 --data '" + game.string() +
                                 "' --continue --script '" + writeScript(plan) + "' ) 2>&1 | cat > '" +
                                 log.string() + "'";
     ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0);

@@ -193,7 +193,7 @@ TEST_F(RunnerE2E, BackOnTheMenuAsksBeforeQuittingAndStayingKeepsTheGame) {
 // The greedy player ends the run by itself once its stages are over, and the game it leaves can be
 // continued.
 TEST_F(RunnerE2E, AutoplayPlaysItsStagesAndQuits) {
-    RunResult r = run("--headless --size 90x160 --seed 4 --data data --autoplay 2");
+    RunResult r = run("--headless --offline --size 90x160 --seed 4 --data data --autoplay 2");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: stage 2 of 2 ended"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("autoplay: stage 3"), std::string::npos) << r.output;
