@@ -22,3 +22,16 @@ foreach(entry IN LISTS _tilefall_fonts)
     message(WARNING "Assets: ${src} is missing (run scripts/setup); ${dst} will not exist in the build")
   endif()
 endforeach()
+
+# assets.zip: every asset in one archive, for runs that read assets the way a phone does
+# (TILEFALL_ASSETS=build/<preset>/assets.zip). `cmake --build --preset dev --target assets_zip`.
+file(GLOB_RECURSE _tilefall_asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(TILEFALL_ASSETS_ZIP ${CMAKE_BINARY_DIR}/assets.zip)
+add_custom_command(
+  OUTPUT ${TILEFALL_ASSETS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_ASSETS=${CMAKE_SOURCE_DIR}/assets -DBUILD_ASSETS=${TILEFALL_BUILD_ASSETS}
+          -DOUTPUT=${TILEFALL_ASSETS_ZIP} -P ${CMAKE_SOURCE_DIR}/cmake/PackAssets.cmake
+  DEPENDS ${_tilefall_asset_files} ${CMAKE_SOURCE_DIR}/cmake/PackAssets.cmake
+  COMMENT "Packing assets.zip"
+  VERBATIM)
+add_custom_target(assets_zip DEPENDS ${TILEFALL_ASSETS_ZIP})

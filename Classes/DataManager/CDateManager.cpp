@@ -34,7 +34,7 @@ int CDateManager::onExchangeRow(void* self, int columns, char** values, char**) 
 
 bool CDateManager::ReadExchangeFromDB() {
     exchanges_.clear();
-    std::string path = engine::FileUtils::getInstance()->fullPathForFilename("sxdata.db");
+    std::string path = engine::FileUtils::getInstance()->localPathForFilename("sxdata.db");
     engine::log("数据库文件exchange：%s", path.c_str());
 
     sqlite3* db = nullptr;

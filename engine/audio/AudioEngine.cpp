@@ -94,7 +94,9 @@ Mix_Chunk* AudioEngine::loadChunk(const std::string& path) {
         return nullptr;
     }
     if (!deviceOpen_) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    SDL_RWops* rw = FileUtils::getInstance()->openAsset(path);
+    if (!rw) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
     if (!chunk) {
         log("AudioEngine: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
         return nullptr;
@@ -305,7 +307,10 @@ bool AudioEngine::loadMusic(const std::string& path) {
         return false;
     }
     if (deviceOpen_) {
-        Mix_Music* music = Mix_LoadMUS(full.c_str());
+        SDL_RWops* rw = FileUtils::getInstance()->openAsset(path);
+        if (!rw) return false;
+        // Music streams from its source while it plays; freeing the music closes the stream.
+        Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
         if (!music) {
             log("AudioEngine: cannot decode music \"%s\": %s", path.c_str(), Mix_GetError());
             return false;

@@ -1,9 +1,10 @@
 #include "engine/label/FontLibrary.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include "engine/base/Log.h"
-#include "engine/render/AssetPath.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void FontLibrary::closeAll() {
     if (TTF_WasInit())
         for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
+    fontData_.clear();  // only once no font reads from it
     failed_.clear();
 }
 
@@ -69,8 +71,20 @@ _TTF_Font* FontLibrary::getFont(const std::string& file, int size, int outline) 
         failed_[file] = true;
         return nullptr;
     }
-    std::string path = resolveAssetPath(file);
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
+    // One copy of a font file's bytes serves every size and outline: a packed font has no file to
+    // stream from, and the CJK fallback alone is tens of megabytes.
+    auto bytes = fontData_.find(file);
+    if (bytes == fontData_.end()) {
+        std::string data;
+        if (!FileUtils::getInstance()->readFile(file, data)) {
+            log("label: cannot open font %s: missing or unreadable", file.c_str());
+            failed_[file] = true;
+            return nullptr;
+        }
+        bytes = fontData_.emplace(file, std::move(data)).first;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
     if (!font) {
         log("label: cannot open font %s: %s", file.c_str(), TTF_GetError());
         failed_[file] = true;

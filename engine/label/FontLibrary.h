@@ -40,6 +40,7 @@ class FontLibrary {
     std::vector<std::string> fallbacks_;
     std::map<std::tuple<std::string, int, int>, _TTF_Font*> fonts_;
     std::map<std::string, bool> failed_;
+    std::map<std::string, std::string> fontData_;  // file bytes the open fonts read from, by file
 };
 
 }  // namespace engine

@@ -92,6 +92,17 @@ void DesktopLoop::configure(const RunnerOptions& options, const std::string& exe
         files->createDirectory(options.dataDir);
         files->setWritablePath(options.dataDir);
     }
+    // A packed archive (as on a phone) is the only asset source: no folder is searched beside it, so
+    // a run from it shows exactly what the archive holds.
+    if (const char* env = std::getenv("TILEFALL_ASSETS"); env && *env && !std::filesystem::is_directory(env)) {
+        files->setSearchPaths({});
+        if (files->setAssetArchive(env)) {
+            log("runner: assets from the archive %s", env);
+            return;
+        }
+        log("runner: falling back to the asset folders");
+    }
+    files->clearAssetArchive();
     // The build's derived assets come first, then the committed ones.
     std::vector<std::string> paths;
     auto addIfPresent = [&](const std::filesystem::path& dir) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
@@ -32,7 +33,9 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* rw = FileUtils::getInstance()->openAsset(path);
+    if (!rw) return nullptr;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) {
         log("render: cannot load image %s: %s", path.c_str(), IMG_GetError());
         return nullptr;

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "engine/archive/ZipArchive.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -103,6 +106,81 @@ std::string defaultWritablePath() {
     return withSlash(fs::current_path(ec).string());
 }
 
+// An SDL stream that owns the bytes it reads from, so a loader that keeps its stream open (a font,
+// streamed music) keeps the packed asset alive exactly as long as it needs it.
+struct OwnedBytes {
+    std::string bytes;
+    Sint64 pos = 0;
+};
+
+OwnedBytes* ownedOf(SDL_RWops* rw) { return static_cast<OwnedBytes*>(rw->hidden.unknown.data1); }
+
+Sint64 ownedSize(SDL_RWops* rw) { return static_cast<Sint64>(ownedOf(rw)->bytes.size()); }
+
+Sint64 ownedSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    OwnedBytes* o = ownedOf(rw);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? o->pos : ownedSize(rw);
+    Sint64 target = base + offset;
+    if (target < 0 || target > ownedSize(rw)) return SDL_SetError("seek outside the asset");
+    o->pos = target;
+    return target;
+}
+
+size_t ownedRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
+    OwnedBytes* o = ownedOf(rw);
+    if (size == 0) return 0;
+    size_t left = o->bytes.size() - static_cast<size_t>(o->pos);
+    size_t n = std::min(count, left / size);
+    if (n == 0) return 0;
+    std::memcpy(ptr, o->bytes.data() + o->pos, n * size);
+    o->pos += static_cast<Sint64>(n * size);
+    return n;
+}
+
+size_t ownedWrite(SDL_RWops*, const void*, size_t, size_t) {
+    SDL_SetError("assets are read-only");
+    return 0;
+}
+
+int ownedClose(SDL_RWops* rw) {
+    delete ownedOf(rw);
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* rwopsOwning(std::string bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->size = ownedSize;
+    rw->seek = ownedSeek;
+    rw->read = ownedRead;
+    rw->write = ownedWrite;
+    rw->close = ownedClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = new OwnedBytes{std::move(bytes), 0};
+    return rw;
+}
+
+bool fileMatches(const std::string& path, const ZipArchive::Entry& entry) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (static_cast<uint64_t>(st.st_size) != entry.size) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint32_t crc = 0;
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        crc = crc32(buf, static_cast<size_t>(n), crc);
+    }
+    ::close(fd);
+    return ok && crc == entry.crc;
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -134,32 +212,67 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return searchPaths_;
 }
 
-std::string FileUtils::resolve(const std::string& filename, bool wantDirectory) const {
-    if (filename.empty()) return {};
-    if (filename.front() == '/') return statKind(filename, wantDirectory) ? filename : std::string();
+bool FileUtils::setAssetArchive(const std::string& zipPath) {
+    std::string error;
+    std::shared_ptr<const ZipArchive> archive = ZipArchive::open(zipPath, error);
+    if (!archive) {
+        log("FileUtils: cannot open asset archive \"%s\": %s", zipPath.c_str(), error.c_str());
+        return false;
+    }
     std::lock_guard lock(mutex_);
-    if (searchPaths_.empty()) return statKind(filename, wantDirectory) ? filename : std::string();
+    archive_ = std::move(archive);
+    return true;
+}
+
+void FileUtils::clearAssetArchive() {
+    std::lock_guard lock(mutex_);
+    archive_.reset();
+}
+
+std::string FileUtils::getAssetArchive() const {
+    std::lock_guard lock(mutex_);
+    return archive_ ? archive_->path() : std::string();
+}
+
+FileUtils::Resolved FileUtils::resolve(const std::string& filename, bool wantDirectory) const {
+    if (filename.empty()) return {};
+    if (filename.front() == '/') return {statKind(filename, wantDirectory) ? filename : std::string(), nullptr};
+    std::lock_guard lock(mutex_);
+    if (archive_) {
+        if (wantDirectory ? archive_->hasDirectory(filename) : archive_->hasFile(filename))
+            return {filename, archive_};
+    } else if (searchPaths_.empty()) {
+        return {statKind(filename, wantDirectory) ? filename : std::string(), nullptr};
+    }
     for (const auto& dir : searchPaths_) {
         std::string candidate = dir + filename;
-        if (statKind(candidate, wantDirectory)) return candidate;
+        if (statKind(candidate, wantDirectory)) return {candidate, nullptr};
     }
     return {};
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    std::string path = resolve(filename, false);
-    return path.empty() ? resolve(filename, true) : path;
+    std::string path = resolve(filename, false).path;
+    return path.empty() ? resolve(filename, true).path : path;
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !resolve(filename, false).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const { return !resolve(filename, false).path.empty(); }
 
-bool FileUtils::isDirectoryExist(const std::string& dirPath) const { return !resolve(dirPath, true).empty(); }
+bool FileUtils::isDirectoryExist(const std::string& dirPath) const { return !resolve(dirPath, true).path.empty(); }
 
 bool FileUtils::readFile(const std::string& filename, std::string& out) const {
     out.clear();
-    std::string path = resolve(filename, false);
+    Resolved found = resolve(filename, false);
+    const std::string& path = found.path;
     if (path.empty()) {
         log("FileUtils: file not found: \"%s\"", filename.c_str());
+        return false;
+    }
+    if (found.packed) {
+        std::string error;
+        if (found.packed->read(path, out, error)) return true;
+        log("FileUtils: cannot read \"%s\" from \"%s\": %s", path.c_str(), found.packed->path().c_str(),
+            error.c_str());
         return false;
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -194,6 +307,48 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     std::string s;
     readFile(filename, s);
     return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+SDL_RWops* FileUtils::openAsset(const std::string& filename) const {
+    Resolved found = resolve(filename, false);
+    if (found.path.empty()) {
+        log("FileUtils: file not found: \"%s\"", filename.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = nullptr;
+    if (found.packed) {
+        std::string bytes;
+        if (!readFile(filename, bytes)) return nullptr;
+        rw = rwopsOwning(std::move(bytes));
+    } else {
+        rw = SDL_RWFromFile(found.path.c_str(), "rb");
+    }
+    if (!rw) log("FileUtils: cannot open \"%s\": %s", found.path.c_str(), SDL_GetError());
+    return rw;
+}
+
+std::string FileUtils::localPathForFilename(const std::string& filename) const {
+    Resolved found = resolve(filename, false);
+    if (found.path.empty()) {
+        log("FileUtils: file not found: \"%s\"", filename.c_str());
+        return {};
+    }
+    if (!found.packed) return found.path;
+    // Entry names come from the archive; one must not place its copy outside the copies' folder.
+    if (!isSafeRelativePath(found.path)) {
+        log("FileUtils: refusing to copy packed \"%s\": not a plain relative name", found.path.c_str());
+        return {};
+    }
+    std::string target = getWritablePath() + "packed/" + found.path;
+    std::optional<ZipArchive::Entry> entry = found.packed->stat(found.path);
+    if (entry && fileMatches(target, *entry)) return target;
+    std::string bytes;
+    if (!readFile(filename, bytes) || !writeStringToFile(bytes, target)) {
+        log("FileUtils: cannot copy packed \"%s\" to \"%s\"", found.path.c_str(), target.c_str());
+        return {};
+    }
+    log("FileUtils: copied packed \"%s\" to \"%s\"", found.path.c_str(), target.c_str());
+    return target;
 }
 
 bool FileUtils::writeStringToFile(std::string_view content, const std::string& path) const {

@@ -122,7 +122,8 @@ class GameLoopE2E : public ::testing::Test {
         fs::create_directories(dir / "shots");
     }
 
-    RunResult run(const std::string& script, int seed, const std::string& data) const {
+    // `env` goes before the program (e.g. "TILEFALL_ASSETS=... ").
+    RunResult run(const std::string& script, int seed, const std::string& data, const std::string& env = "") const {
         // The daily reward counts as claimed today, so its dialog does not cover the menu's buttons.
         fs::create_directories(data);
         withStore(data, [](engine::UserDefault& store) {
@@ -130,7 +131,7 @@ class GameLoopE2E : public ::testing::Test {
         });
         std::ofstream(dir / "script.txt") << script;
         fs::path out = dir / "output.txt";
-        std::string cmd = "cd '" + dir.string() + "' && '" + TILEFALL_RUNNER +
+        std::string cmd = "cd '" + dir.string() + "' && " + env + "'" + TILEFALL_RUNNER +
                           "' --headless --lang en --seed " + std::to_string(seed) + " --data '" + data +
                           "' --script script.txt > '" + out.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
@@ -153,6 +154,13 @@ class GameLoopE2E : public ::testing::Test {
 
     fs::path dir;
 };
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 std::string tapAt(double t, float x, float y) {
     std::ostringstream s;
@@ -263,6 +271,27 @@ TEST_F(GameLoopE2E, LoseTheFirstStageSeeTheResultAndReturnToTheMenu) {
         fs::path before = dir / "shots" / (shots[i - 1] + ".png"), now = dir / "shots" / (shots[i] + ".png");
         ASSERT_TRUE(fs::exists(now)) << r.output;
         EXPECT_GT(differingPixels(before, now), 500) << "each picture shows a new screen";
+    }
+
+    // The same game with every asset read from the packed archive alone, as on a phone: the same
+    // pictures to the byte.
+    std::string packedScript = script;
+    for (size_t p = 0; (p = packedScript.find("shots/", p)) != std::string::npos; p += 7)
+        packedScript.replace(p, 6, "packed/");
+    fs::create_directories(dir / "packed");
+    const std::string packedData = (dir / "game-packed").string();
+    RunResult packed = run(packedScript, seed, packedData, "TILEFALL_ASSETS='" TILEFALL_ASSETS_ZIP "' ");
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    EXPECT_NE(packed.output.find("runner: assets from the archive"), std::string::npos) << packed.output;
+    EXPECT_EQ(packed.output.find(TILEFALL_SOURCE_ASSETS), std::string::npos)
+        << "no file came from the asset folder: " << packed.output;
+    EXPECT_NE(packed.output.find("数据库文件exchange：" + packedData + "/packed/sxdata.db"), std::string::npos)
+        << "the database is opened from its copy: " << packed.output;
+    for (const std::string& shot : shots) {
+        SCOPED_TRACE(shot);
+        std::string folderBytes = readBytes(dir / "shots" / (shot + ".png"));
+        ASSERT_FALSE(folderBytes.empty());
+        EXPECT_TRUE(folderBytes == readBytes(dir / "packed" / (shot + ".png")));
     }
 }
 

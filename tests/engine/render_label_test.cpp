@@ -193,7 +193,7 @@ TEST_F(LabelTest, MissingFontsFallBackOrDrawNothingWithoutCrashing) {
     Label* ttf = Label::createWithTTF("abc", "font/none.ttf", 20);
     ASSERT_TRUE(ttf);
     EXPECT_GT(inkOf(ttf->getTexture()).count, 10);  // drawn in the system font
-    EXPECT_TRUE(logged("label: cannot open font font/none.ttf: Couldn't open font/none.ttf"));
+    EXPECT_TRUE(logged("label: cannot open font font/none.ttf: missing or unreadable"));
     FontLibrary::getInstance().mapFont("", "font/also-missing.ttf");
     FontLibrary::getInstance().mapFont("Arial", "font/also-missing.ttf");
     Label* none = Label::createWithSystemFont("abc", "Arial", 20);

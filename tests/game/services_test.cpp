@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <string>
 
 #include "APLib/APSound.h"
@@ -14,6 +15,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/support/GameTest.h"
 #include "platform/toolsAN.h"
+#include "support/MakeZip.h"
 
 namespace {
 
@@ -131,6 +133,21 @@ TEST_F(ExchangeTableTest, ShippedTableIsReadOnceAndFirstIdWins) {
     info.amount = -1;
     EXPECT_FALSE(db->GetExchange(5, info));  // too long to hold whole: refused
     EXPECT_EQ(info.amount, -1);
+}
+
+TEST_F(ExchangeTableTest, PackedDatabaseIsReadFromItsCopy) {
+    std::ifstream in(std::string(TILEFALL_SOURCE_DIR) + "/assets/sxdata.db", std::ios::binary);
+    std::string shipped((std::istreambuf_iterator<char>(in)), {});
+    const std::string zip = dataDir() + "assets.zip";
+    ASSERT_TRUE(testing_zip::makeZip(zip, {{"sxdata.db", shipped}}));
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({});
+    ASSERT_TRUE(files->setAssetArchive(zip));
+
+    auto* db = CDateManager::ShareDataManager();
+    db->ReadExchangeFromDB();
+    EXPECT_GT(db->exchanges().size(), 520u);
+    EXPECT_TRUE(logged("数据库文件exchange：" + files->getWritablePath() + "packed/sxdata.db"));
 }
 
 TEST_F(ExchangeTableTest, MissingFileOrTableLeavesTheListEmpty) {

@@ -26,6 +26,7 @@ void GameTest::SetUp() {
     dataDir_ = std::string(mkdtemp(pattern)) + "/";
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(dataDir_);
+    files->clearAssetArchive();
     files->setSearchPaths({std::string(TILEFALL_BINARY_DIR) + "/assets/", std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
     engine::UserDefault::openAt(dataDir_ + engine::UserDefault::kFileName);
     engine::Language::setCurrentCode("en");
