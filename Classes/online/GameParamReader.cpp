@@ -8,13 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/storage/JsonParse.h"
+
 namespace online {
 
 std::optional<ParamMap> readGameParamAnswer(std::string_view body) {
     rapidjson::Document doc;
-    // Iterative parsing: a deeply nested answer cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    std::string why;
+    if (!engine::parseJson(doc, body, why) || !doc.IsObject()) return std::nullopt;
     auto code = doc.FindMember("code");
     if (code == doc.MemberEnd() || !code->value.IsInt() || code->value.GetInt() != 0) return std::nullopt;
     auto list = doc.FindMember("dataList");

@@ -37,7 +37,7 @@ class RecommendLayer : public ModalDialog {
     void onDialogTouchBegan(engine::Touch* touch) override;
 
   private:
-    bool init();
+    bool init() override;
 
     std::string downloadUrl_;
     RecommendGame* owner_ = nullptr;  // our parent, so it outlives us

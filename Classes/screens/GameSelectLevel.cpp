@@ -135,7 +135,7 @@ engine::Node* GameSelectLevel::makeRow(int stage, bool chinese) {
         std::snprintf(key, sizeof key, keys::kStageHighestFormat, stage);
         int best = engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
         if (Label* score = rowLabel(std::to_string(best), chinese)) {
-            score->setColor(engine::Color3B(255, 253, 90));
+            score->setColor(engine::Color3B{255, 253, 90});
             place(box, score, 0.5f, 0.5f);
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/render/AssetPath.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/JsonParse.h"
 
 namespace engine {
 
@@ -23,8 +24,12 @@ bool SkeletalAnimationCache::addFile(const std::string& exportJson) {
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("name") || !doc["name"].IsString() ||
+    std::string why;
+    if (!parseJson(doc, text, why)) {
+        log("anim: %s is not valid JSON: %s", exportJson.c_str(), why.c_str());
+        return false;
+    }
+    if (!doc.IsObject() || !doc.HasMember("name") || !doc["name"].IsString() ||
         !doc.HasMember("movements") || !doc["movements"].IsArray()) {
         log("anim: %s is not a usable animation file", exportJson.c_str());
         return false;

@@ -1,6 +1,9 @@
 #include "engine/label/BMFont.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -11,6 +14,10 @@
 namespace engine {
 
 namespace {
+
+constexpr double kMaxMetric = 65536.0;
+constexpr int kMaxCodePoint = 0x10ffff;
+constexpr int kMaxPage = 255;
 
 // key=value pairs of one line; values may be quoted.
 std::map<std::string, std::string> fields(const std::string& line, std::string& tag) {
@@ -43,9 +50,23 @@ std::map<std::string, std::string> fields(const std::string& line, std::string& 
     return out;
 }
 
-float num(const std::map<std::string, std::string>& f, const char* key) {
+double number(const std::map<std::string, std::string>& f, const char* key) {
     auto it = f.find(key);
-    return it == f.end() ? 0.0f : float(std::strtod(it->second.c_str(), nullptr));
+    if (it == f.end()) return 0.0;
+    double d = std::strtod(it->second.c_str(), nullptr);
+    return std::isfinite(d) ? d : 0.0;
+}
+
+// Pixel metrics: a value no page could have is clamped, so the float cast stays defined.
+float num(const std::map<std::string, std::string>& f, const char* key) {
+    return float(std::clamp(number(f, key), -kMaxMetric, kMaxMetric));
+}
+
+// Ids, pages and code points: whole numbers in [lo, hi], or nothing.
+std::optional<int> whole(const std::map<std::string, std::string>& f, const char* key, int lo, int hi) {
+    double d = number(f, key);
+    if (d != std::trunc(d) || d < lo || d > hi) return std::nullopt;
+    return int(d);
 }
 
 std::map<std::string, std::shared_ptr<const BMFont>>& cache() {
@@ -74,7 +95,12 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
     auto font = std::make_shared<BMFont>();
     std::istringstream in(text);
     std::string line, tag;
+    int lineNo = 0;
+    auto skip = [&](const char* what) {
+        log("label: bitmap font %s line %d: %s out of range, line skipped", nameForLog.c_str(), lineNo, what);
+    };
     while (std::getline(in, line)) {
+        ++lineNo;
         auto f = fields(line, tag);
         if (tag == "info") {
             font->size_ = std::abs(num(f, "size"));
@@ -82,19 +108,35 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
             font->lineHeight_ = num(f, "lineHeight");
             font->base_ = num(f, "base");
         } else if (tag == "page") {
+            auto id = whole(f, "id", 0, kMaxPage);
+            if (!id) {
+                skip("page id");
+                continue;
+            }
             std::string file = f["file"];
             Texture2D* t = file.empty() ? nullptr : TextureCache::getInstance().addImage(folder + file);
-            if (t) font->pages_[int(num(f, "id"))] = t;
+            if (t) font->pages_[*id] = t;
         } else if (tag == "char") {
+            auto id = whole(f, "id", 0, kMaxCodePoint);
+            auto page = whole(f, "page", 0, kMaxPage);
+            if (!id || !page) {
+                skip(!id ? "char id" : "char page");
+                continue;
+            }
             Glyph g;
             g.rect = Rect(num(f, "x"), num(f, "y"), num(f, "width"), num(f, "height"));
             g.xOffset = num(f, "xoffset");
             g.yOffset = num(f, "yoffset");
             g.xAdvance = num(f, "xadvance");
-            g.page = int(num(f, "page"));
-            font->glyphs_[char32_t(num(f, "id"))] = g;
+            g.page = *page;
+            font->glyphs_[char32_t(*id)] = g;
         } else if (tag == "kerning") {
-            font->kernings_[{char32_t(num(f, "first")), char32_t(num(f, "second"))}] = num(f, "amount");
+            auto first = whole(f, "first", 0, kMaxCodePoint), second = whole(f, "second", 0, kMaxCodePoint);
+            if (!first || !second) {
+                skip("kerning pair");
+                continue;
+            }
+            font->kernings_[{char32_t(*first), char32_t(*second)}] = num(f, "amount");
         }
     }
     if (font->glyphs_.empty() || font->pages_.empty() || font->lineHeight_ <= 0) {

@@ -1,9 +1,11 @@
 #include "engine/platform/DesktopLoop.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -43,6 +45,35 @@ void drawFrame(SdlRenderer& renderer) {
     Director::getInstance()->drawScene(renderer);
     renderer.endFrame();
 }
+
+volatile std::sig_atomic_t g_terminateRequested = 0;
+
+extern "C" void requestTerminate(int) { g_terminateRequested = 1; }
+
+// For as long as a headless run lasts, SIGTERM and SIGINT end it after the current frame with the
+// same background save that a window run gets through SDL's quit event.
+class TerminationSignals {
+  public:
+    TerminationSignals() {
+        g_terminateRequested = 0;
+        struct sigaction sa {};
+        sa.sa_handler = requestTerminate;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGTERM, &sa, &oldTerm_);
+        sigaction(SIGINT, &sa, &oldInt_);
+    }
+    ~TerminationSignals() {
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        sigaction(SIGINT, &oldInt_, nullptr);
+    }
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+    bool requested() const { return g_terminateRequested != 0; }
+
+  private:
+    struct sigaction oldTerm_ {};
+    struct sigaction oldInt_ {};
+};
 
 bool saveScreenshot(SdlRenderer& renderer, const std::string& path) {
     std::error_code ec;
@@ -156,7 +187,12 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     InputQueue* queue = director->getInputQueue();
     size_t next = 0;
     bool ok = true;
+    TerminationSignals signals;
     for (int i = 0; i < frames; ++i) {
+        if (signals.requested()) {
+            log("runner: terminated at frame %d", i);
+            break;
+        }
         std::vector<std::string> shots;
         bool quit = false;
         for (; next < script.commands.size() && frameForTime(script.commands[next].time, kStep) <= i;
@@ -193,7 +229,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
         for (const std::string& path : shots) ok = saveScreenshot(*renderer, path) && ok;
         if (quit || quitRequested()) break;
     }
-    if (next < script.commands.size()) {
+    if (next < script.commands.size() && !signals.requested()) {
         log("runner: %zu script commands lie after the last frame and were not run",
             script.commands.size() - next);
     }

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -12,6 +14,10 @@ namespace engine {
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
+// Caps that keep a typo from expanding into millions of events or frames past any int.
+constexpr double kMaxTime = 3600.0;
+constexpr double kMaxDrag = 60.0;
+constexpr float kMaxCoordinate = 100000.0f;
 
 struct KeyName {
     const char* name;
@@ -27,12 +33,12 @@ constexpr KeyName kKeyNames[] = {
     {"home", KeyCode::Home},   {"end", KeyCode::End},
 };
 
-bool readFloat(std::istringstream& in, float& out) {
+bool readFloat(std::istringstream& in, float& out, float limit) {
     std::string word;
     if (!(in >> word)) return false;
     char* end = nullptr;
     out = std::strtof(word.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    return end && *end == '\0' && std::isfinite(out) && std::fabs(out) <= limit;
 }
 
 std::string trim(const std::string& s) {
@@ -55,8 +61,9 @@ KeyCode keyCodeFromName(const std::string& name) {
 }
 
 int frameForTime(double time, double step) {
-    if (time <= 0 || step <= 0) return 0;
-    return int(std::ceil(time / step - 1e-6));
+    if (!(time > 0) || !(step > 0)) return 0;
+    double frame = std::ceil(time / step - 1e-6);
+    return frame >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(frame);
 }
 
 InputScript InputScript::parse(const std::string& text) {
@@ -79,8 +86,8 @@ InputScript InputScript::parse(const std::string& text) {
             fail("expected 'at <seconds> <command>'");
             continue;
         }
-        if (!readFloat(in, time) || time < 0) {
-            fail("expected a time in seconds, not negative");
+        if (!readFloat(in, time, float(kMaxTime)) || time < 0) {
+            fail("expected a time in seconds, from 0 to " + std::to_string(int(kMaxTime)));
             continue;
         }
         if (!(in >> verb)) {
@@ -100,8 +107,8 @@ InputScript InputScript::parse(const std::string& text) {
 
         if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
             float x = 0, y = 0;
-            if (!readFloat(in, x) || !readFloat(in, y)) {
-                fail("'" + verb + "' needs two coordinates");
+            if (!readFloat(in, x, kMaxCoordinate) || !readFloat(in, y, kMaxCoordinate)) {
+                fail("'" + verb + "' needs two coordinates in -100000..100000");
                 continue;
             }
             Vec2 p(x, y);
@@ -117,16 +124,18 @@ InputScript InputScript::parse(const std::string& text) {
             }
         } else if (verb == "drag") {
             float x0, y0, x1, y1, duration = 0.25f;
-            if (!readFloat(in, x0) || !readFloat(in, y0) || !readFloat(in, x1) || !readFloat(in, y1)) {
-                fail("'drag' needs four coordinates");
+            if (!readFloat(in, x0, kMaxCoordinate) || !readFloat(in, y0, kMaxCoordinate) ||
+                !readFloat(in, x1, kMaxCoordinate) || !readFloat(in, y1, kMaxCoordinate)) {
+                fail("'drag' needs four coordinates in -100000..100000");
                 continue;
             }
             std::string rest;
             if (in >> rest) {
                 char* end = nullptr;
                 duration = std::strtof(rest.c_str(), &end);
-                if (!end || *end != '\0' || !(duration > 0)) {
-                    fail("'drag' duration must be a positive number of seconds");
+                if (!end || *end != '\0' || !(duration > 0) || duration > kMaxDrag) {
+                    fail("'drag' duration must be a positive number of seconds, at most " +
+                         std::to_string(int(kMaxDrag)));
                     continue;
                 }
             }
@@ -184,6 +193,14 @@ InputScript InputScript::parse(const std::string& text) {
 }
 
 InputScript InputScript::load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        InputScript script;
+        script.errors.push_back(std::filesystem::exists(path, ec)
+                                    ? "script '" + path + "' is not a regular file"
+                                    : "cannot read script file '" + path + "'");
+        return script;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         InputScript script;

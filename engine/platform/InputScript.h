@@ -12,6 +12,7 @@
 //   at 6 screenshot out/menu.png    writes the frame drawn at that time as PNG
 //   at 9 quit                       ends the run after that frame
 //
+// Times run from 0 to 3600 s, drags last at most 60 s, coordinates stay in -100000..100000.
 // Blank lines and lines starting with '#' are ignored. A line that cannot be read is reported with
 // its number and skipped; the rest of the script still runs.
 

@@ -151,7 +151,13 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             if (takeValue(value)) o.script = value;
         } else if (arg == "--data") {
-            if (takeValue(value)) o.dataDir = value;
+            // An empty value would quietly mean the real user directory.
+            if (takeValue(value)) {
+                if (!value.empty())
+                    o.dataDir = value;
+                else
+                    error("--data expects a directory, not an empty name");
+            }
         } else if (arg == "--lang") {
             if (takeValue(value)) {
                 if (value.empty())
@@ -198,7 +204,7 @@ Window mode (default) opens a portrait window; headless mode renders into memory
   --screenshot FILE   write the last frame as PNG
   --script FILE       headless: timed input, see below
   --seed N            seed the game's random source
-  --data DIR          writable directory (default: the user's data directory)
+  --data DIR          writable directory, not empty (default: the user's data directory)
   --lang CODE         language the host reports (en, zh, ja, ko, th, ...)
   --start             start a new game at once
   --stage N           start a new game at stage N
@@ -216,7 +222,8 @@ Online services (the defaults reach only this machine, 127.0.0.1):
   --offline           send no network request at all
 
 Script format: one command per line, times in seconds of game time, coordinates in
-design points (640 wide, origin bottom-left); '#' starts a comment line.
+design points (640 wide, origin bottom-left); '#' starts a comment line. Times run up to
+3600 s and a drag lasts at most 60 s; a line beyond that is reported with its number and skipped.
   at 2.5 tap 320 500              finger down, up one frame later
   at 3 drag 320 300 320 800 0.5   press, move for 0.5 s (default 0.25), release
   at 3 down X Y | move X Y | up X Y

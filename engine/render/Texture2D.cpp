@@ -1,22 +1,23 @@
 #include "engine/render/Texture2D.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "engine/base/Log.h"
+#include "engine/image/ImageFile.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 
 namespace {
 
-// Every live texture, so a renderer being destroyed can take its device textures back first.
+// Every live texture, so a renderer being destroyed can take its device textures back first. Never
+// destroyed: caches that hold textures may be torn down after it at exit.
 std::unordered_set<Texture2D*>& liveTextures() {
-    static std::unordered_set<Texture2D*> set;
-    return set;
+    static auto* set = new std::unordered_set<Texture2D*>;
+    return *set;
 }
 
 }  // namespace
@@ -33,11 +34,13 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface) {
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& path) {
+    // From a folder or the packed archive; the picture reader checks and decodes the bytes.
     SDL_RWops* rw = FileUtils::getInstance()->openAsset(path);
     if (!rw) return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    std::string why;
+    SDL_Surface* loaded = image::load(rw, why);
     if (!loaded) {
-        log("render: cannot load image %s: %s", path.c_str(), IMG_GetError());
+        log("render: cannot load image %s: %s", path.c_str(), why.c_str());
         return nullptr;
     }
     auto* t = new Texture2D();

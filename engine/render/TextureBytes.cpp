@@ -1,10 +1,11 @@
 #include "engine/render/TextureBytes.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 
+#include "engine/image/ImageFile.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -65,19 +66,12 @@ bool pictureBytesSize(const uint8_t* data, size_t size, int& width, int& height)
 }
 
 Texture2D* createTextureFromBytes(const uint8_t* data, size_t size) {
-    int width = 0, height = 0;
-    if (!pictureBytesSize(data, size, width, height)) return nullptr;
-    if (width <= 0 || height <= 0 || width > kMaxTextureBytesSide || height > kMaxTextureBytesSide)
-        return nullptr;
-    if (size > static_cast<size_t>(INT32_MAX)) return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!source) return nullptr;
-    SDL_Surface* surface = IMG_Load_RW(source, 1);
+    if (!data) return nullptr;
+    // The header check and size cap, then decoders that stop at the first broken chunk: a cut
+    // download must not spin the system loader.
+    std::string why;
+    SDL_Surface* surface = image::decode(data, size, why);
     if (!surface) return nullptr;
-    if (surface->w != width || surface->h != height) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
     return Texture2D::createWithSurface(surface);
 }
 

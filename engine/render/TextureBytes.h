@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/image/ImageFile.h"
+
 namespace engine {
 
 class Texture2D;
 
 // The largest side a picture from bytes may have.
-inline constexpr int kMaxTextureBytesSide = 4096;
+inline constexpr int kMaxTextureBytesSide = image::kMaxSide;
 
 // Width and height from a PNG or JPEG header; false for anything else or a cut header.
 bool pictureBytesSize(const uint8_t* data, size_t size, int& width, int& height);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParseNumber.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -98,11 +99,9 @@ class Reader {
         std::string text = trimmed(e->GetText());
         const char* first = text.data();
         if (!text.empty() && text[0] == '+') ++first;
-        double v = 0;
-        auto [p, ec] = std::from_chars(first, text.data() + text.size(), v, std::chars_format::general);
-        if (text.empty() || ec != std::errc() || p != text.data() + text.size())
-            return fail(e, "bad real \"" + text + "\"");
-        return Value(v);
+        auto v = parseDouble(std::string_view(first, size_t(text.data() + text.size() - first)));
+        if (text.empty() || !v) return fail(e, "bad real \"" + text + "\"");
+        return Value(*v);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParseNumber.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -46,10 +47,7 @@ std::optional<double> parseNumber(const std::string& text) {
     int64_t i = 0;
     auto [p, ec] = std::from_chars(first, last, i);
     if (ec == std::errc() && p == last) return static_cast<double>(i);
-    double d = 0;
-    auto [q, ec2] = std::from_chars(first, last, d, std::chars_format::general);
-    if (ec2 == std::errc() && q == last) return d;
-    return std::nullopt;
+    return parseDouble(text);
 }
 
 std::optional<int> toInt(double d) {

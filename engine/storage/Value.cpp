@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "engine/base/ParseNumber.h"
+
 namespace engine {
 namespace {
 
@@ -14,11 +16,7 @@ const Value& nullValue() {
 }
 
 std::optional<double> parseReal(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    double d = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d, std::chars_format::general);
-    if (ec == std::errc() && p == text.data() + text.size()) return d;
-    return std::nullopt;
+    return parseDouble(text);
 }
 
 std::optional<int64_t> parseInteger(const std::string& text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/support/AssetLookup.h"
+#include "engine/storage/JsonParse.h"
 
 using namespace assetcheck;
 
@@ -184,8 +185,8 @@ TEST(Atlases, RingPulseMovementPlaysFramesOfItsAtlas) {
     auto path = find("particle/XX/XX.ExportJson");
     ASSERT_TRUE(path);
     rapidjson::Document doc;
-    doc.Parse(readFile(*path).c_str());
-    ASSERT_FALSE(doc.HasParseError());
+    std::string why;
+    ASSERT_TRUE(engine::parseJson(doc, readFile(*path), why)) << why;
     ASSERT_TRUE(doc.IsObject() && doc.HasMember("name") && doc.HasMember("atlas") &&
                 doc.HasMember("movements"));
     EXPECT_STREQ(doc["name"].GetString(), "XX");

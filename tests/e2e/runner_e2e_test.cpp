@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -198,6 +200,46 @@ TEST_F(RunnerE2E, AutoplayPlaysItsStagesAndQuits) {
     EXPECT_NE(r.output.find("autoplay: stage 2 of 2 ended"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("autoplay: stage 3"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("runner: background"), std::string::npos) << "ends like closing the window";
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run told to stop by SIGTERM ends after the frame in progress and saves like a window run.
+TEST_F(RunnerE2E, TerminateSignalEndsAHeadlessRunWithTheBackgroundSave) {
+    fs::path out = dir / "output.txt";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) _exit(126);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execl(TILEFALL_RUNNER, TILEFALL_RUNNER, "--headless", "--start", "--seed", "5", "--data", "data",
+              "--frames", "100000000", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait for the first frames, then ask it to stop; it has at most 60 s to do so.
+    auto contains = [&](const char* text) { return readBytes(out).find(text) != std::string::npos; };
+    for (int i = 0; i < 300 && !contains("runner:"); ++i) usleep(20000);
+    usleep(300000);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 600 && done == 0; ++i) {
+        done = waitpid(pid, &status, WNOHANG);
+        if (done == 0) usleep(100000);
+    }
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the runner did not stop on SIGTERM\n" << readBytes(out);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << readBytes(out);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readBytes(out);
+    std::string log = readBytes(out);
+    size_t terminated = log.find("runner: terminated at frame");
+    ASSERT_NE(terminated, std::string::npos) << log;
+    EXPECT_NE(log.find("runner: background", terminated), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
     const Case cases[] = {
         {{"--size", "640"}, "--size"},      {{"--size", "0x100"}, "--size"}, {{"--frames", "-3"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},  {{"--seed", "x"}, "--seed"},     {{"--stage", "0"}, "--stage"},
-        {{"--screenshot"}, "--screenshot"}, {{"--bogus"}, "--bogus"},     {{"--autoplay", "0"}, "--autoplay"},
+        {{"--screenshot"}, "--screenshot"}, {{"--bogus"}, "--bogus"},     {{"--data", ""}, "--data"},
+        {{"--data="}, "--data"},
+        {{"--autoplay", "0"}, "--autoplay"},
     };
     for (const Case& c : cases) {
         auto r = parseRunnerOptions(c.args);
@@ -47,6 +50,7 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
         EXPECT_FALSE(r.options.frameSize);
         EXPECT_FALSE(r.options.frames);
         EXPECT_FALSE(r.options.stage);
+        EXPECT_EQ(r.options.dataDir, "");
     }
 }
 
@@ -134,16 +138,28 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumberAndSkipped) {
         "at 1 wave\n"
         "at 1 text\n"
         "at 1 drag 1 2 3 4 0\n"
+        "at 3e8 tap 1 1\n"
+        "at 1 drag 1 1 500 500 1000000\n"
+        "at 1 tap 1e30 5\n"
         "at 2 tap 10 20\n");
-    EXPECT_EQ(s.errors.size(), 8u);
+    EXPECT_EQ(s.errors.size(), 11u);
     EXPECT_EQ(s.errors[0].rfind("line 1:", 0), 0u) << s.errors[0];
     EXPECT_EQ(s.errors[7].rfind("line 8:", 0), 0u) << s.errors[7];
+    EXPECT_EQ(s.errors[8].rfind("line 9: expected a time in seconds, from 0 to 3600", 0), 0u) << s.errors[8];
+    EXPECT_EQ(s.errors[9].rfind("line 10: 'drag' duration must be a positive number of seconds, at most 60", 0), 0u)
+        << s.errors[9];
     ASSERT_EQ(s.commands.size(), 2u);
-    EXPECT_EQ(s.commands[0].line, 9);
+    EXPECT_EQ(s.commands[0].line, 12);
+
+    // The longest drag allowed stays a minute of moves.
+    EXPECT_EQ(InputScript::parse("at 3600 drag 1 1 500 500 60\n").commands.size(), 3602u);
 
     InputScript missing = InputScript::load("/nonexistent/script.txt");
     EXPECT_EQ(missing.errors.size(), 1u);
     EXPECT_TRUE(missing.commands.empty());
+    InputScript folder = InputScript::load(TILEFALL_SOURCE_DIR);
+    ASSERT_EQ(folder.errors.size(), 1u);
+    EXPECT_NE(folder.errors[0].find("is not a regular file"), std::string::npos) << folder.errors[0];
 }
 
 TEST(InputScript, FrameForTimeIsTheFirstFrameNotBeforeTheCommand) {
@@ -152,6 +168,7 @@ TEST(InputScript, FrameForTimeIsTheFirstFrameNotBeforeTheCommand) {
     EXPECT_EQ(frameForTime(1, step), 60);
     EXPECT_EQ(frameForTime(1.001, step), 61);
     EXPECT_EQ(frameForTime(2.5, step), 150);
+    EXPECT_EQ(frameForTime(1e300, step), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -117,7 +117,11 @@ TEST_F(AnimTest, UnusableAnimationFilesAreRefused) {
     std::ofstream(dir_ / "bad/c.ExportJson") << R"({"name":"C","movements":[{"fps":5,"frames":[]}]})";
     auto& cache = SkeletalAnimationCache::getInstance();
     EXPECT_FALSE(cache.addFile("bad/a.ExportJson"));
-    EXPECT_TRUE(logged("anim: bad/a.ExportJson is not a usable animation file"));
+    EXPECT_TRUE(logged("anim: bad/a.ExportJson is not valid JSON: offset 8: Invalid value."));
+    // Nesting this deep overflowed the stack of a recursive parser.
+    std::ofstream(dir_ / "bad/deep.ExportJson") << std::string(200000, '[');
+    EXPECT_FALSE(cache.addFile("bad/deep.ExportJson"));
+    EXPECT_TRUE(logged("anim: bad/deep.ExportJson is not valid JSON: offset 64: nested deeper than 64"));
     EXPECT_FALSE(cache.addFile("bad/b.ExportJson"));
     EXPECT_TRUE(logged("anim: bad/b.ExportJson: atlas bad/none.plist cannot be loaded"));
     EXPECT_FALSE(cache.addFile("bad/c.ExportJson"));

@@ -266,3 +266,24 @@ TEST_F(LabelTest, BrokenBitmapFontsDrawNothing) {
     EXPECT_TRUE(logged("label: bitmap font font/broken.fnt has no usable glyphs, pages or line height"));
     EXPECT_TRUE(logged("label: cannot read bitmap font font/missing.fnt"));
 }
+
+// Ids, pages and code points beyond any integer are skipped with their line, never cast.
+TEST_F(LabelTest, BitmapFontLinesWithOutOfRangeNumbersAreSkipped) {
+    writeBitmapFont(dir_);
+    std::ofstream(dir_ / "font/blocks.fnt", std::ios::app)
+        << "char id=1e99 x=0 y=0 width=8 height=10 xadvance=10 page=0\n"
+           "char id=67 x=1e40 y=-1e40 width=8 height=10 xadvance=1e300 page=0\n"
+           "char id=68 x=0 y=0 width=8 height=10 xadvance=10 page=4294967296\n"
+           "page id=1e10 file=\"blocks.png\"\n"
+           "kerning first=-1 second=66 amount=3\n";
+    auto font = BMFont::load("font/blocks.fnt");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->glyphCount(), 4u) << "A, B, space and the clamped C";
+    EXPECT_EQ(font->glyph(U'C')->xAdvance, 65536.0f);
+    EXPECT_EQ(font->kerning(U'A', U'B'), -2.0f);
+    for (const char* line : {"label: bitmap font font/blocks.fnt line 10: char id out of range, line skipped",
+                             "label: bitmap font font/blocks.fnt line 12: char page out of range, line skipped",
+                             "label: bitmap font font/blocks.fnt line 13: page id out of range, line skipped",
+                             "label: bitmap font font/blocks.fnt line 14: kerning pair out of range, line skipped"})
+        EXPECT_TRUE(logged(line)) << line;
+}

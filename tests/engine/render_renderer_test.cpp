@@ -257,5 +257,7 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
             std::fprintf(stderr, "%s", error.c_str());
             std::_Exit(error.empty() ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "^$");
+        // The exit code is the verdict; system libraries may print notes of their own (the GL
+        // driver's code generator under an LLVM unwinder does).
+        ::testing::ExitedWithCode(0), "");
 }

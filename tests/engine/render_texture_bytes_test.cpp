@@ -54,6 +54,8 @@ TEST_F(TextureBytesTest, AnythingElseIsRefused) {
         "GIF89a\x01\x00\x01\x00",
         png.substr(0, 20),
         png.substr(0, png.size() / 2),
+        // The system loader warned about tRNS forever on this cut download.
+        assetBytes("play/addboy.png").substr(0, 300),
         huge,
         std::string("\xFF\xD8\xFF\xD9", 4),
     };
