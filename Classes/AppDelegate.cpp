@@ -8,6 +8,7 @@
 #include "engine/platform/RunnerOptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "online/AdFeedHooks.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
 #include "play/Autoplay.h"
@@ -71,6 +72,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     DataController::getInstance();
     screens::installPlayHooks();
     screens::installDialogHooks();
+    installAdFeedHooks();
     TutorialManager::getInstance();
 
     toolsAN::showBigPic();
@@ -80,6 +82,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->runWithScene(first);
     if (const engine::RunnerOptions& options = engine::RunnerOptions::active(); options.autoplay)
         autoplay::install(*options.autoplay, options.seed.value_or(0));
+    if (engine::RunnerOptions::active().adDemo) askForDemoAd();
     return true;
 }
 

@@ -1,12 +1,14 @@
 // Cost of one frame while a whole board of one colour is removed: the 100 delayed removal sequences,
 // the bursts and flying scores they start, and the headless render of the play scene, per frame of
-// the 4.86 s removal at a fixed 1/60 s step. The median and the worst frame are printed.
+// the 4.86 s removal at a fixed 1/60 s step, in the default headless frame of 640x1136. The median
+// and the worst frame are printed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -42,10 +44,10 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
 
     Director::reset();
     Director* director = Director::getInstance();
-    director->setFrameSize({640, 960});
-    director->setDesignResolutionSize(640, 960, ResolutionPolicy::ShowAll);
+    director->setFrameSize({640, 1136});
+    director->setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
     director->setAnimationInterval(kStep);
-    auto renderer = SdlRenderer::createHeadless(640, 960);
+    auto renderer = SdlRenderer::createHeadless(640, 1136);
     Scene* scene = Scene::create();
     ChessBoard* board = ChessBoard::create();
     scene->addChild(board);
@@ -62,9 +64,17 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
         core->touchPoint({0, 0});
     };
 
-    std::vector<double> ms;
+    // Wall time per frame, and the thread's CPU time, which a busy machine's preemption does not
+    // inflate.
+    std::vector<double> ms, cpuMs;
+    auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
     startRemoval();
     for (auto _ : state) {
+        const double c0 = threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         director->tick(kStep);
         renderer->beginFrame({0, 0, 0, 255});
@@ -72,6 +82,7 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
         renderer->endFrame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpuMs.push_back(threadCpuMs() - c0);
         if (core->getTileBatch()->getChildren().empty()) {
             state.PauseTiming();
             // Let the stage end play out, then lay the next full board.
@@ -83,11 +94,15 @@ void BM_FullBoardRemovalFrame(benchmark::State& state) {
         }
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = ms.empty() ? 0 : ms.back();
-    std::printf("full-board removal frame: median %.2f ms, worst %.2f ms over %zu frames\n", median,
-                ms.empty() ? 0 : ms.back(), ms.size());
+    state.counters["worst_cpu_ms"] = cpuMs.empty() ? 0 : cpuMs.back();
+    std::printf(
+        "full-board removal frame: median %.2f ms, worst %.2f ms over %zu frames; worst in CPU time %.2f "
+        "ms\n",
+        median, ms.empty() ? 0 : ms.back(), ms.size(), cpuMs.empty() ? 0 : cpuMs.back());
     Director::reset();
     DataController::destroyInstance();
     UserDefault::reset();

@@ -20,6 +20,9 @@
 #include "engine/scene/Node.h"
 #include "engine/sprite/RenderTexture.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/PropertyList.h"
+#include "engine/storage/Value.h"
 
 using namespace engine;
 
@@ -129,6 +132,42 @@ void runFrames(benchmark::State& state, bool movingTiles) {
     Director::reset();
 }
 
+// The tile burst of the game (its particle file: additive sparks shrinking from 32 to 8 points and
+// fading out), emitted continuously so about 300 live at once, stepped and drawn each frame over a
+// cleared frame: the cost per live particle per frame. Aim: 1.5 us.
+void BM_ParticlesPerFrame(benchmark::State& state) {
+    FileUtils::getInstance()->setSearchPaths({std::string(TILEFALL_SOURCE_DIR) + "/assets/"});
+    auto renderer = SdlRenderer::createHeadless(kWidth, kHeight);
+    Value doc = PropertyList::readFile("particle/explode.plist");
+    ParticleConfig c = ParticleConfig::fromValue(doc, "particle/");
+    c.maxParticles = 300;
+    c.duration = -1;
+    c.emissionRate = 300 / c.life;
+    RefPtr<ParticleSystem> ps = ParticleSystem::createWithConfig(c);
+    ps->setPosition(320, 560);
+    for (int i = 0; i < 120; ++i) ps->update(1.0f / 60);
+    std::vector<double> us;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        renderer->beginFrame({0, 0, 0, 255});
+        ps->update(1.0f / 60);
+        ps->visit(*renderer, AffineTransform::identity());
+        renderer->endFrame();
+        const double t =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        us.push_back(t / std::max(1, ps->getParticleCount()));
+    }
+    std::sort(us.begin(), us.end());
+    const double median = us.empty() ? 0 : us[us.size() / 2];
+    state.counters["median_us_per_particle"] = median;
+    std::printf("particles: median %.2f us per particle per frame over %zu frames (%d live)\n", median,
+                us.size(), ps->getParticleCount());
+    ps.reset();
+    renderer.reset();
+    AutoreleasePool::current().clear();
+    Director::reset();
+}
+
 void BM_FrameRestingBoard(benchmark::State& state) { runFrames(state, false); }
 void BM_FrameRotatedTintedTiles(benchmark::State& state) { runFrames(state, true); }
 
@@ -136,3 +175,4 @@ void BM_FrameRotatedTintedTiles(benchmark::State& state) { runFrames(state, true
 
 BENCHMARK(BM_FrameRestingBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FrameRotatedTintedTiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ParticlesPerFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);

@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "APLib/GameBase.h"
@@ -12,12 +13,25 @@ std::set<std::string>& loggedMissingKeys() {
     static std::set<std::string> keys;
     return keys;
 }
+
+// Each language file is parsed once, on its first lookup: a screen fetches dozens of texts while it
+// is built, and the files do not change while the game runs.
+const engine::Value& languageDictionary(const std::string& fullPath) {
+    static std::map<std::string, engine::Value> parsed;
+    static engine::Value unreadable;
+    auto it = parsed.find(fullPath);
+    if (it != parsed.end()) return it->second;
+    // A file that cannot be read is tried again next time, as before, in case it appears.
+    unreadable = engine::PropertyList::readFile(fullPath);
+    if (!unreadable.isDictionary()) return unreadable;
+    return parsed.emplace(fullPath, std::move(unreadable)).first->second;
+}
 }  // namespace
 
 std::string GameBase::getCString(const std::string& key) {
-    // The file is read again for every lookup: texts are fetched only while a screen is built.
     std::string file = tools::getLanguageXml();
-    engine::Value dict = engine::PropertyList::readFile(engine::FileUtils::getInstance()->fullPathForFilename(file));
+    const engine::Value& dict =
+        languageDictionary(engine::FileUtils::getInstance()->fullPathForFilename(file));
     const engine::Value& value = dict[key];
     if (value.isString()) return value.asString();
     if (loggedMissingKeys().insert(file + "\n" + key).second) {

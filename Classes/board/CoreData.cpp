@@ -100,11 +100,62 @@ void CoreData::horizontalMoveAtX(ChessNode* bottomCell) {
 }
 
 bool CoreData::overCheck() {
+    // A highlighted group blocks the flood fills, so floods from different cells of one group may
+    // differ; only then is every cell measured on its own.
+    for (int i = 0; i < board::kCellCount; ++i) {
+        if (getObject({i % board::kBoardColumns, i / board::kBoardColumns})->getbSelect())
+            return overCheckEachCell();
+    }
+    bool over = true;
+    maxGroupSize_ = 0;
+    int cellsWithPartner = 0;
+    // Size of the group each cell belongs to, once measured: every group is flooded once, from the
+    // neighbour the per-cell check would have flooded first, so the hint comes out the same.
+    std::array<int, board::kCellCount> groupSize{};
+    for (int y = 0; y < board::kBoardRows; ++y) {
+        // Only cells with x + y even: every pair of neighbours holds exactly one of them.
+        for (int x = y % 2; x < board::kBoardColumns; x += 2) {
+            ChessNode* cell = getObject({x, y});
+            const int color = cell->getnColor();
+            if (checkColor(color)) continue;
+            int& size = groupSize[static_cast<size_t>(board::cellIndex(x, y))];
+            if (size == 0) {
+                size = 1;
+                for (GridPoint d : kNeighbours) {
+                    const GridPoint n = offset({x, y}, d);
+                    if (checkOut(n) || getObject(n)->getnColor() != color) continue;
+                    checkSelect(n);
+                    for (ChessNode* member : working_) {
+                        member->setbSelect(false);
+                        const GridPoint p = member->getPoint();
+                        groupSize[static_cast<size_t>(board::cellIndex(p.x, p.y))] =
+                            static_cast<int>(working_.size());
+                    }
+                    if (static_cast<int>(working_.size()) > maxGroupSize_) {
+                        maxGroupSize_ = static_cast<int>(working_.size());
+                        host_.setCleanTipArray(working_);
+                    }
+                    working_.clear();
+                    break;
+                }
+            }
+            if (size >= 2) {
+                over = false;
+                ++cellsWithPartner;
+            }
+        }
+    }
+    if (cellsWithPartner == 1 && host_.getCurrentStage() == kTutorialStage) {
+        host_.createTutorialController(kTutorialStage);
+    }
+    return over;
+}
+
+bool CoreData::overCheckEachCell() {
     bool over = true;
     maxGroupSize_ = 0;
     int cellsWithPartner = 0;
     for (int y = 0; y < board::kBoardRows; ++y) {
-        // Only cells with x + y even: every pair of neighbours holds exactly one of them.
         for (int x = y % 2; x < board::kBoardColumns; x += 2) {
             ChessNode* cell = getObject({x, y});
             if (checkColor(cell->getnColor())) continue;

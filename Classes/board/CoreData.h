@@ -74,6 +74,9 @@ public:
     std::array<int, board::kCellCount> colorIndices();
 
 private:
+    // The move check measuring every examined cell's neighbours by their own flood fills.
+    bool overCheckEachCell();
+
     CoreDataHost& host_;
     std::vector<ChessNode*> working_;
     int maxGroupSize_ = 0;

@@ -55,6 +55,9 @@ class toolsAN {
     static void askForBanner(int count, int kind);
     static void askHideBanner();
     static void goToNetWithURL(const std::string& url);
+    // Asks the second ad feed for an interstitial (kind 1) or a banner (any other kind); count is only
+    // logged.
+    static void askShenMiBanner(int count, int kind);
     static void toolsInit();
     static void initGC();
     static void initVideoSdk();

@@ -111,6 +111,15 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return n;
 }
 
+bool ActionManager::hasActiveActions() const {
+    for (auto& e : entries_) {
+        if (e->paused) continue;
+        for (auto& a : e->actions)
+            if (a) return true;
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Entry* e = find(target)) e->paused = true;
 }

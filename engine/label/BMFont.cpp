@@ -113,9 +113,13 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
                 skip("page id");
                 continue;
             }
+            // Pages are decoded on first use: a language shows glyphs of only some of them, and a
+            // page of the Chinese font is 4 MiB of pixels.
             std::string file = f["file"];
-            Texture2D* t = file.empty() ? nullptr : TextureCache::getInstance().addImage(folder + file);
-            if (t) font->pages_[*id] = t;
+            if (!file.empty() && FileUtils::getInstance()->isFileExist(folder + file))
+                font->pages_[*id] = Page{folder + file, nullptr, false};
+            else if (!file.empty())
+                log("label: bitmap font %s: page %s is missing", nameForLog.c_str(), file.c_str());
         } else if (tag == "char") {
             auto id = whole(f, "id", 0, kMaxCodePoint);
             auto page = whole(f, "page", 0, kMaxPage);
@@ -158,7 +162,13 @@ float BMFont::kerning(char32_t first, char32_t second) const {
 
 Texture2D* BMFont::page(int id) const {
     auto it = pages_.find(id);
-    return it == pages_.end() ? nullptr : it->second.get();
+    if (it == pages_.end()) return nullptr;
+    Page& p = it->second;
+    if (!p.tried) {
+        p.tried = true;
+        p.texture = TextureCache::getInstance().addImage(p.file);
+    }
+    return p.texture.get();
 }
 
 }  // namespace engine

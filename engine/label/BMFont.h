@@ -34,6 +34,7 @@ class BMFont {
     float getLineHeight() const { return lineHeight_; }
     float getBase() const { return base_; }
     float getFontSize() const { return size_; }
+    // The page's texture, decoded on first use; nullptr when it cannot be read.
     Texture2D* page(int id) const;
     size_t glyphCount() const { return glyphs_.size(); }
 
@@ -41,7 +42,12 @@ class BMFont {
     float lineHeight_ = 0, base_ = 0, size_ = 0;
     std::map<char32_t, Glyph> glyphs_;
     std::map<std::pair<char32_t, char32_t>, float> kernings_;
-    std::map<int, RefPtr<Texture2D>> pages_;
+    struct Page {
+        std::string file;
+        RefPtr<Texture2D> texture;  // once loaded
+        bool tried = false;
+    };
+    mutable std::map<int, Page> pages_;
 };
 
 }  // namespace engine

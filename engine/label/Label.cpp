@@ -201,6 +201,7 @@ std::string Label::getFontFile() const {
 }
 
 void Label::relayout() {
+    DrawGeneration::bump();
     texture_.reset();
     glyphs_.clear();
     numLines_ = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/label/TextLayout.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -80,7 +81,10 @@ class Label : public Node {
 
     // Lines drawn by the last layout (0 for empty text).
     int getStringNumLines() const { return numLines_; }
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    void setBlendFunc(BlendFunc blend) {
+        if (blend != blend_) DrawGeneration::bump();
+        blend_ = blend;
+    }
     BlendFunc getBlendFunc() const { return blend_; }
 
     // The rasterised text of TrueType labels (nullptr while empty).

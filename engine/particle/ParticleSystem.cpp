@@ -169,6 +169,8 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::update(float dt) {
+    // Particles in flight move every frame.
+    const bool hadParticles = !particles_.empty();
     if (active_) {
         const float rate = emissionRate();
         if (rate > 0) {
@@ -205,6 +207,7 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
+    if (hadParticles || !particles_.empty()) DrawGeneration::bump();
     if (!active_ && particles_.empty() && autoRemove_ && getParent()) removeFromParentAndCleanup(true);
 }
 

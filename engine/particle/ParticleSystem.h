@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
@@ -80,9 +81,15 @@ class ParticleSystem : public Node {
     void setGravity(const Vec2& g) { config_.gravity = g; }
     void setSpeed(float s) { config_.speed = s; }
     void setLife(float l) { config_.life = l; }
-    void setBlendFunc(BlendFunc b) { config_.blend = b; }
+    void setBlendFunc(BlendFunc b) {
+        if (b != config_.blend) DrawGeneration::bump();
+        config_.blend = b;
+    }
     BlendFunc getBlendFunc() const { return config_.blend; }
-    void setTexture(Texture2D* texture) { texture_ = texture; }
+    void setTexture(Texture2D* texture) {
+        if (texture != texture_.get()) DrawGeneration::bump();
+        texture_ = texture;
+    }
     Texture2D* getTexture() const { return texture_.get(); }
     const ParticleConfig& getConfig() const { return config_; }
 

@@ -5,15 +5,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/FrameSignature.h"
 #include "engine/platform/FrameStepper.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Language.h"
@@ -98,6 +100,28 @@ std::string systemLanguageCode() {
         SDL_free(locales);
     }
     return code.empty() ? Language::systemLocaleCode() : code;
+}
+
+// The longest sleep in the event wait when nothing is scheduled at all; waking costs nothing visible.
+constexpr double kLongestSleep = 1.0;
+
+// Milliseconds to sleep in the event wait before the game has work: until the next tick while
+// anything moves, until the tick that fires the next timer otherwise.
+int sleepMilliseconds(double untilWork, double interval, double pending) {
+    const double toNextTick = std::max(0.0, interval - pending);
+    const double seconds = std::min(kLongestSleep, std::max(toNextTick, untilWork - pending));
+    return int(std::ceil(seconds * 1000));
+}
+
+// One line on how long the window's frames took to draw and show, for benchmarks and bug reports.
+void logDrawTimes(std::vector<double> times, int ticks) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) {
+        return 1000 * times[std::min(times.size() - 1, size_t(q * double(times.size())))];
+    };
+    log("runner: drew %zu frames in %d ticks: median %.2f ms, p95 %.2f ms, worst %.2f ms", times.size(),
+        ticks, at(0.5), at(0.95), 1000 * times.back());
 }
 
 bool launch(Application& app, Size frame) {
@@ -310,18 +334,37 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         return kExitLaunchFailed;
     }
     Director* director = Director::getInstance();
+    // Work posted from other threads (downloads, the host) wakes the event wait.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != Uint32(-1)) {
+        director->setWakeUp([wakeEvent] {
+            SDL_Event wake{};
+            wake.type = wakeEvent;
+            SDL_PushEvent(&wake);
+        });
+    }
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
     int framesDrawn = 0;
     FrameStepper stepper;
-    FrameSignature signature;
-    uint64_t shownSignature = 0;
+    std::vector<double> drawTimes;  // seconds per drawn frame, for the summary at the end
+    uint64_t shownGeneration = 0;
     bool mustRedraw = true;
     while (running) {
         SDL_Event e;
-        // In the background nothing is drawn: wait for the next event instead of spinning.
-        bool got = input.isInBackground() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
+        // In the background nothing is drawn: wait for the next event instead of spinning. In the
+        // foreground sleep until the next tick, or, while nothing moves, until the next timer.
+        double slept = 0;
+        bool got = false;
+        if (input.isInBackground()) {
+            got = SDL_WaitEventTimeout(&e, 100);
+        } else {
+            const int ms = sleepMilliseconds(director->timeUntilNextWork(), director->getAnimationInterval(),
+                                             stepper.pendingSeconds());
+            got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e);
+            slept = ms / 1000.0;
+        }
         while (got) {
             bool wasBackground = input.isInBackground();
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -366,18 +409,18 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
         double real = double(now - last) / double(freq);
         last = now;
         // Whole fixed steps, as in headless runs; a long stall (a dragged window, a breakpoint)
-        // runs a few and drops the rest instead of fast-forwarding the game.
-        int ticks = stepper.advance(real);
-        if (ticks == 0) {
-            SDL_Delay(1);
-            continue;
-        }
-        // A still screen is not drawn again; a window the system asked to repaint always is.
-        signature.reset();
-        director->drawScene(signature);
-        if (mustRedraw || signature.value() != shownSignature) {
+        // runs a few and drops the rest instead of fast-forwarding the game. Time slept on purpose
+        // is ticked through in full, so timers fire as if the loop had never slept.
+        int ticks = stepper.advance(real, slept);
+        if (ticks == 0) continue;
+        // Only a frame in which something changed is drawn; a window the system asked to repaint
+        // always is.
+        if (mustRedraw || DrawGeneration::current() != shownGeneration) {
+            shownGeneration = DrawGeneration::current();
+            const Uint64 drawStart = SDL_GetPerformanceCounter();
             drawFrame(*renderer);
-            shownSignature = signature.value();
+            drawTimes.push_back(double(SDL_GetPerformanceCounter() - drawStart) / double(freq));
+            if (drawTimes.size() == 1) log("runner: first frame shown");
             mustRedraw = false;
         }
         framesDrawn += ticks;
@@ -393,6 +436,8 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
             running = false;
         }
     }
+    director->setWakeUp(nullptr);
+    logDrawTimes(drawTimes, framesDrawn);
     // The game saved in the background call above; let posted work run once more.
     director->tick(0);
     SDL_StopTextInput();

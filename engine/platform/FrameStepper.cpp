@@ -1,6 +1,7 @@
 #include "engine/platform/FrameStepper.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Director.h"
 
@@ -18,7 +19,7 @@ int FrameStepper::pendingTicks(double realSeconds) const {
     return std::min(maxTicks_, static_cast<int>((total + kSlack) / interval));
 }
 
-int FrameStepper::advance(double realSeconds) {
+int FrameStepper::advance(double realSeconds, double sleptSeconds) {
     Director* director = Director::getInstance();
     double interval = director->getAnimationInterval();
     // A stopped loop neither ticks nor saves up the time for later.
@@ -27,13 +28,15 @@ int FrameStepper::advance(double realSeconds) {
         return 0;
     }
     pending_ += std::max(0.0, realSeconds);
+    const int maxTicks =
+        maxTicks_ + (sleptSeconds > 0 ? static_cast<int>(std::ceil(sleptSeconds / interval)) : 0);
     int ticks = 0;
-    while (pending_ + kSlack >= interval && ticks < maxTicks_) {
+    while (pending_ + kSlack >= interval && ticks < maxTicks) {
         director->tick(static_cast<float>(interval));
         pending_ -= interval;
         ++ticks;
     }
-    if (ticks == maxTicks_) pending_ = std::min(pending_, interval);
+    if (ticks == maxTicks) pending_ = std::min(pending_, interval);
     pending_ = std::max(0.0, pending_);
     return ticks;
 }

@@ -11,7 +11,11 @@ public:
     explicit FrameStepper(int maxTicksPerCall = 5) : maxTicks_(maxTicksPerCall) {}
 
     // Adds real seconds and ticks the director as often as they allow; returns the ticks run.
-    int advance(double realSeconds);
+    // `sleptSeconds` of them were spent waiting on purpose (nothing was scheduled): those are
+    // ticked through in full instead of counting as a stall.
+    int advance(double realSeconds, double sleptSeconds = 0);
+    // Real time waiting for the next tick.
+    double pendingSeconds() const { return pending_; }
     // Ticks that `realSeconds` would run now, without running them.
     int pendingTicks(double realSeconds) const;
     void reset() { pending_ = 0; }

@@ -167,6 +167,8 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             }
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--ad-demo") {
+            o.adDemo = true;
         } else if (arg == "--server" || arg == "--param-server" || arg == "--promo-server" || arg == "--ad-server" ||
                    arg == "--ad2-server") {
             if (takeValue(value)) {
@@ -220,6 +222,8 @@ Online services (the defaults reach only this machine, 127.0.0.1):
   --ad2-server URL    second ad feed (build default http://127.0.0.1:8803)
                       a service's own option wins over --server
   --offline           send no network request at all
+  --ad-demo           ask the first ad feed for one ad at launch (with --start: the play
+                      scene's ad panel shows it; tools/dev/ad_demo_server.py answers)
 
 Script format: one command per line, times in seconds of game time, coordinates in
 design points (640 wide, origin bottom-left); '#' starts a comment line. Times run up to

@@ -33,6 +33,7 @@ struct RunnerOptions {
     std::string adServer;           // --ad-server URL
     std::string ad2Server;          // --ad2-server URL
     bool offline = false;           // --offline: send no request at all
+    bool adDemo = false;            // --ad-demo: ask the first ad feed for one ad at launch
 
     // The options of this process (defaults until the runner sets them).
     static const RunnerOptions& active();

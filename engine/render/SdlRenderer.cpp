@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
@@ -82,7 +82,95 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(SDL_Surface* surface)
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface, false, surface->w, surface->h));
 }
 
+namespace {
+
+// True when a GL context here would be drawn by the CPU anyway.
+bool onlySoftwareGl() {
+#ifdef __ANDROID__
+    return false;  // phones have a GPU, and apps cannot list /dev/dri
+#endif
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && *forced != '0')
+        return true;
+    // A GPU shows up as a DRM render node; without one Mesa falls back to llvmpipe.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+}
+
+bool isSoftwareGlRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return info.flags & SDL_RENDERER_SOFTWARE;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* window) {
+    auto r = std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, nullptr, false, 0, 0));
+    r->window_ = window;
+    if (!r->attachWindowSurface()) return nullptr;
+    r->designToFrame_ = flipAt(r->height_);
+    return r;
+}
+
+// (Re)binds to the window's surface, which SDL replaces when the window changes size.
+bool SdlRenderer::attachWindowSurface() {
+    // Otherwise SDL backs the window surface with a GL texture, which brings the software GL back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        log("render: the window has no surface: %s", SDL_GetError());
+        return false;
+    }
+    if (surface == target_) return true;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+        log("render: cannot draw into a %s window surface", SDL_GetPixelFormatName(format));
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        log("render: cannot create a software renderer: %s", SDL_GetError());
+        return false;
+    }
+    if (renderer_) {
+        Texture2D::forgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    // The erase scratch has the old size.
+    if (scratchRenderer_) {
+        Texture2D::forgetRenderer(scratchRenderer_);
+        SDL_DestroyRenderer(scratchRenderer_);
+        scratchRenderer_ = nullptr;
+    }
+    if (scratch_) SDL_FreeSurface(scratch_);
+    scratch_ = nullptr;
+    renderer_ = r;
+    target_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    return true;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool forcedSoftware = driver && std::string(driver) == "software";
+    if (forcedSoftware || (!driver && onlySoftwareGl())) {
+        if (auto r = createForWindowSurface(window)) {
+            log("render: drawing on the CPU into the window");
+            return r;
+        }
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
@@ -92,6 +180,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (!r) {
         log("render: cannot create a renderer: %s", SDL_GetError());
         return nullptr;
+    }
+    if (!driver && isSoftwareGlRenderer(r)) {
+        SDL_DestroyRenderer(r);
+        if (auto surface = createForWindowSurface(window)) {
+            log("render: the GL is a software one; drawing on the CPU into the window");
+            return surface;
+        }
+        r = SDL_CreateRenderer(window, -1, flags);
+        if (!r) return nullptr;
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -104,17 +201,24 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyRenderer(scratchRenderer_);
     }
     if (scratch_) SDL_FreeSurface(scratch_);
-    Texture2D::forgetRenderer(renderer_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        Texture2D::forgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (ownsTarget_) SDL_FreeSurface(target_);
 }
 
 void SdlRenderer::refreshFrameSize() {
+    if (window_) {
+        attachWindowSurface();
+        return;
+    }
     if (target_) return;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
 }
 
 void SdlRenderer::beginFrame(Color4B c) {
+    if (window_) attachWindowSurface();
     damage_.clear();
     damageKnown_ = true;
     clearColor_ = c;
@@ -124,10 +228,13 @@ void SdlRenderer::beginFrame(Color4B c) {
 }
 
 void SdlRenderer::endFrame() {
-    if (target_)
-        SDL_RenderFlush(renderer_);
-    else
+    if (!target_) {
         SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    if (window_ && SDL_UpdateWindowSurface(window_) != 0)
+        log("render: cannot show the frame: %s", SDL_GetError());
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -252,9 +359,19 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
     if (!near(sx, std::round(sx), 0.01f) || !near(sy, std::round(sy), 0.01f) ||
         !near(sw, std::round(sw), 0.01f) || !near(sh, std::round(sh), 0.01f) || sw < 1 || sh < 1)
         return kAligned;
+    SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
+    // Copies into a software frame are done here: SDL re-prepares its blitter whenever the tint
+    // changes, blends tinted or scaled pictures with a generic per-pixel routine, and keeps a second
+    // copy of every picture's pixels as its own texture.
+    if (target_) {
+        const int flips = (uLeft > uRight ? 1 : 0) | (vTop > vBottom ? 2 : 0);
+        blitOnSurface(texture, src, SDL_FRect{std::round(dst.x), std::round(dst.y), dst.w, dst.h}, c, blend,
+                      flips);
+        ++stats_.copies;
+        return QuadKind::Copied;
+    }
     SDL_Texture* tex = texture->textureFor(renderer_);
     if (!tex) return kAligned;
-    SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
     if (target_) {
         // Whole pixels, as the rasteriser would cover them.
         dst.x = std::round(dst.x), dst.y = std::round(dst.y);
@@ -273,243 +390,6 @@ SdlRenderer::QuadKind SdlRenderer::tryPlainCopy(const Texture2D* texture, const 
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     ++stats_.copies;
     return QuadKind::Copied;
-}
-
-// Turned or scaled sprites in software frames: one parallelogram of one colour, sampled nearest, is
-// rasterised here; SDL's triangle rasteriser interpolates everything per pixel and is several times
-// slower. A pixel is covered when its centre lies in the quad, edges half-open so neighbours share no
-// pixel.
-bool SdlRenderer::rasterizeQuad(const Texture2D* texture, const Vertex* vertices, int vertexCount,
-                                const int* indices, int indexCount, BlendFunc blend) {
-    if (vertexCount != 4 || indexCount != 6 || blend == BlendFunc::Erase) return false;
-    const Color4B c = vertices[0].color;
-    for (int i = 1; i < 4; ++i)
-        if (!(vertices[i].color == c)) return false;
-    // Two triangles over the diagonal 0-2 or 1-3 of the corners 0-1-2-3 in order round the quad.
-    auto covers = [&](std::initializer_list<int> pattern) {
-        return std::equal(pattern.begin(), pattern.end(), indices);
-    };
-    if (!covers({0, 1, 2, 0, 2, 3}) && !covers({0, 1, 2, 2, 3, 0}) && !covers({0, 1, 3, 1, 2, 3}))
-        return false;
-    auto P = [&](int i) { return Vec2(sdlVertices_[i].position.x, sdlVertices_[i].position.y); };
-    const Vec2 p0 = P(0), e1 = P(1) - p0, e2 = P(3) - p0;
-    const Vec2 uv0 = vertices[0].uv, du = vertices[1].uv - uv0, dv = vertices[3].uv - uv0;
-    auto off = [](Vec2 a, Vec2 b, float eps) {
-        return std::fabs(a.x - b.x) > eps || std::fabs(a.y - b.y) > eps;
-    };
-    if (off(P(2), p0 + e1 + e2, 0.01f) || off(vertices[2].uv, uv0 + du + dv, 1e-4f)) return false;
-    const float det = e1.x * e2.y - e1.y * e2.x;
-    if (std::fabs(det) < 1e-3f) return true;  // degenerate: nothing to draw
-    SDL_RenderFlush(renderer_);
-    // (s, t) of a point: its position along e1 and e2.
-    const float sx = e2.y / det, sy = -e2.x / det, tx = -e1.y / det, ty = e1.x / det;
-    const int tw = texture ? texture->getPixelsWide() : 1, th = texture ? texture->getPixelsHigh() : 1;
-    const SDL_Surface* src = texture ? texture->getSurface() : nullptr;
-    // Texels stay inside the rectangle the quad shows, so atlas neighbours never bleed in.
-    auto texelRange = [](float a, float b, int size, int& lo, int& hi) {
-        lo = std::clamp(int(std::floor(std::min(a, b) * size + 1e-3f)), 0, size - 1);
-        hi = std::clamp(int(std::ceil(std::max(a, b) * size - 1e-3f)) - 1, lo, size - 1);
-    };
-    int uLo, uHi, vLo, vHi;
-    texelRange(std::min({uv0.x, vertices[1].uv.x, vertices[2].uv.x, vertices[3].uv.x}),
-               std::max({uv0.x, vertices[1].uv.x, vertices[2].uv.x, vertices[3].uv.x}), tw, uLo, uHi);
-    texelRange(std::min({uv0.y, vertices[1].uv.y, vertices[2].uv.y, vertices[3].uv.y}),
-               std::max({uv0.y, vertices[1].uv.y, vertices[2].uv.y, vertices[3].uv.y}), th, vLo, vHi);
-    float minY = p0.y, maxY = p0.y;
-    for (int i = 1; i < 4; ++i) minY = std::min(minY, P(i).y), maxY = std::max(maxY, P(i).y);
-    const int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(height_, int(std::ceil(maxY)) + 1);
-    const bool hasAlpha = target_->format->Amask != 0;
-    const bool white = c == Color4B(255, 255, 255, 255);
-    auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
-    for (int y = y0; y < y1; ++y) {
-        const float cy = float(y) + 0.5f - p0.y;
-        // s and t along the row are a + b * cx; keep the x where both lie in [0, 1).
-        float lo = -1e30f, hi = 1e30f;
-        bool empty = false;
-        auto clip = [&](float a, float b) {
-            if (std::fabs(b) < 1e-12f) {
-                if (a < 0 || a >= 1) empty = true;
-                return;
-            }
-            float x0 = (0 - a) / b, x1 = (1 - a) / b;
-            if (x0 > x1) std::swap(x0, x1);
-            lo = std::max(lo, x0), hi = std::min(hi, x1);
-        };
-        clip(sy * cy, sx);
-        clip(ty * cy, tx);
-        if (empty || lo >= hi) continue;
-        int xa = std::max(0, int(std::ceil(p0.x + lo - 0.5f))),
-            xb = std::min(width_, int(std::ceil(p0.x + hi - 0.5f)));
-        if (xa >= xb) continue;
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
-        // Texel coordinates step linearly along the row: 16.16 fixed point from the span's first pixel.
-        const float cx0 = float(xa) + 0.5f - p0.x;
-        const float s0 = sx * cx0 + sy * cy, t0 = tx * cx0 + ty * cy;
-        int32_t U = int32_t(std::floor((uv0.x + du.x * s0 + dv.x * t0) * float(tw) * 65536.0f));
-        int32_t V = int32_t(std::floor((uv0.y + du.y * s0 + dv.y * t0) * float(th) * 65536.0f));
-        const int32_t dU = int32_t((du.x * sx + dv.x * tx) * float(tw) * 65536.0f);
-        const int32_t dV = int32_t((du.y * sx + dv.y * tx) * float(th) * 65536.0f);
-        for (int x = xa; x < xb; ++x, U += dU, V += dV) {
-            uint32_t texel = 0xffffffffu;
-            if (src) {
-                const int u = std::clamp(U >> 16, uLo, uHi), v = std::clamp(V >> 16, vLo, vHi);
-                texel = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                          v * src->pitch)[u];
-            }
-            uint32_t a = texel >> 24, rgb = texel & 0xffffffu;
-            if (!white) {
-                a = round255(a * c.a);
-                rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) |
-                      (round255(((rgb >> 8) & 0xff) * c.g) << 8) | round255((rgb & 0xff) * c.b);
-            }
-            if (blend == BlendFunc::Opaque) {
-                row[x] = ((hasAlpha ? a : 0xffu) << 24) | rgb;
-                continue;
-            }
-            if (a == 0) continue;
-            const uint32_t d = row[x];
-            if (blend == BlendFunc::Additive) {
-                const uint32_t r2 = std::min(255u, ((d >> 16) & 0xff) + round255(((rgb >> 16) & 0xff) * a));
-                const uint32_t g2 = std::min(255u, ((d >> 8) & 0xff) + round255(((rgb >> 8) & 0xff) * a));
-                const uint32_t b2 = std::min(255u, (d & 0xff) + round255((rgb & 0xff) * a));
-                row[x] = (d & 0xff000000u) | (hasAlpha ? 0 : 0xff000000u) | (r2 << 16) | (g2 << 8) | b2;
-                continue;
-            }
-            if (a == 255) {
-                row[x] = 0xff000000u | rgb;
-                continue;
-            }
-            // Red and blue share a word, green has its own: s * a + d * (255 - a) fits 16 bits a lane.
-            const uint32_t inv = 255 - a;
-            uint32_t rb = (rgb & 0xff00ffu) * a + (d & 0xff00ffu) * inv + 0x800080u;
-            uint32_t g = (rgb & 0x00ff00u) * a + (d & 0x00ff00u) * inv + 0x8000u;
-            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-            g = ((g + ((g >> 8) & 0xffff00u)) >> 8) & 0x00ff00u;
-            const uint32_t outA = hasAlpha ? a + round255((d >> 24) * inv) : 0xffu;
-            row[x] = (outA << 24) | rb | g;
-        }
-    }
-    ++stats_.geometry;
-    return true;
-}
-
-// Flat fills (dialog backdrops, the tutorial veil) are most of a software frame's blending; a plain
-// loop here is several times faster than SDL's generic blended fill. Same formulas as SDL's modes.
-void SdlRenderer::fillOnSurface(const SDL_FRect& r, Color4B c, BlendFunc blend) {
-    SDL_RenderFlush(renderer_);
-    const int x0 = std::max(0, int(std::lround(r.x))), x1 = std::min(width_, int(std::lround(r.x + r.w)));
-    const int y0 = std::max(0, int(std::lround(r.y))), y1 = std::min(height_, int(std::lround(r.y + r.h)));
-    if (x0 >= x1 || y0 >= y1) return;
-    const bool hasAlpha = target_->format->Amask != 0;
-    const uint32_t a = c.a, inv = 255 - a;
-    auto div255 = [](uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
-    auto rowAt = [&](int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
-    };
-    if (blend == BlendFunc::Normal) {
-        // out = (s * a + d * (255 - a)) / 255 per channel, alpha: a + da * (255 - a) / 255.
-        auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
-        const uint32_t src[4] = {uint32_t(c.b) * a, uint32_t(c.g) * a, uint32_t(c.r) * a, a * 255};
-        const uint32_t forceOpaque = hasAlpha ? 0 : 0xff000000u;
-        for (int y = y0; y < y1; ++y) {
-            uint32_t* row = rowAt(y);
-            int x = x0;
-#if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128(), vinv = _mm_set1_epi16(short(inv));
-            const __m128i vsrc = _mm_set_epi16(short(src[3]), short(src[2]), short(src[1]), short(src[0]),
-                                               short(src[3]), short(src[2]), short(src[1]), short(src[0]));
-            const __m128i half = _mm_set1_epi16(128), opaque = _mm_set1_epi32(int(forceOpaque));
-            auto blend2 = [&](__m128i px) {
-                __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(px, vinv), vsrc), half);
-                return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-            };
-            for (; x + 4 <= x1; x += 4) {
-                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-                __m128i lo = blend2(_mm_unpacklo_epi8(p, zero)), hi = blend2(_mm_unpackhi_epi8(p, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
-                                 _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-            }
-#endif
-            for (; x < x1; ++x) {
-                const uint32_t p = row[x];
-                uint32_t out = 0;
-                for (int ch = 0; ch < 4; ++ch)
-                    out |= round255(src[ch] + ((p >> (8 * ch)) & 0xff) * inv) << (8 * ch);
-                row[x] = out | forceOpaque;
-            }
-        }
-        return;
-    }
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* row = rowAt(y);
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t p = row[x];
-            if (blend == BlendFunc::Opaque) {
-                row[x] = ((hasAlpha ? a : 0xffu) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-                continue;
-            }
-            // Additive: the destination alpha stays.
-            const uint32_t r2 = std::min(255u, div255(c.r * a) + ((p >> 16) & 0xff));
-            const uint32_t g2 = std::min(255u, div255(c.g * a) + ((p >> 8) & 0xff));
-            const uint32_t b2 = std::min(255u, div255(c.b * a) + (p & 0xff));
-            row[x] = ((hasAlpha ? p >> 24 : 0xffu) << 24) | (r2 << 16) | (g2 << 8) | b2;
-        }
-    }
-}
-
-// SDL's software renderer has no custom blend modes, so the erase (zero, one minus source alpha) is
-// done by hand: the shape's coverage is rasterised into a scratch surface, then every target channel
-// is scaled by one minus that coverage.
-void SdlRenderer::eraseOnSurface(const Texture2D* texture, const int* indices, int indexCount) {
-    ++stats_.erases;
-    SDL_RenderFlush(renderer_);
-    if (!scratch_) {
-        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!scratch_) return;
-        scratchRenderer_ = SDL_CreateSoftwareRenderer(scratch_);
-        if (!scratchRenderer_) {
-            SDL_FreeSurface(scratch_);
-            scratch_ = nullptr;
-            return;
-        }
-    }
-    float minX = float(width_), maxX = 0, minY = float(height_), maxY = 0;
-    for (auto& v : sdlVertices_) {
-        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
-    }
-    int x0 = std::max(0, int(std::floor(minX)) - 1), x1 = std::min(width_, int(std::ceil(maxX)) + 1);
-    int y0 = std::max(0, int(std::floor(minY)) - 1), y1 = std::min(height_, int(std::ceil(maxY)) + 1);
-    if (x0 >= x1 || y0 >= y1) return;
-    SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
-    SDL_FillRect(scratch_, &box, 0);
-    SDL_Texture* tex = texture ? texture->textureFor(scratchRenderer_) : nullptr;
-    if (texture && !tex) return;
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    } else {
-        SDL_SetRenderDrawBlendMode(scratchRenderer_, SDL_BLENDMODE_NONE);
-    }
-    SDL_RenderGeometry(scratchRenderer_, tex, sdlVertices_.data(), int(sdlVertices_.size()), indices,
-                       indexCount);
-    SDL_RenderFlush(scratchRenderer_);
-    for (int y = y0; y < y1; ++y) {
-        auto* cov =
-            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(scratch_->pixels) + y * scratch_->pitch);
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
-        for (int x = x0; x < x1; ++x) {
-            uint32_t a = cov[x] >> 24;
-            if (a == 0) continue;
-            uint32_t keep = 255 - a, p = dst[x], out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t ch = (p >> shift) & 0xff;
-                out |= ((ch * keep + 127) / 255) << shift;
-            }
-            dst[x] = out;
-        }
-    }
 }
 
 void SdlRenderer::subtractRect(const Rect& r, const Rect& cut, std::vector<Rect>& out) {

@@ -19,6 +19,7 @@ struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -36,8 +37,14 @@ class SdlRenderer : public Renderer {
     // A software renderer over a surface the caller keeps alive (render textures); 32-bit ARGB or RGB
     // only, nullptr for other formats.
     static std::unique_ptr<SdlRenderer> createForSurface(SDL_Surface* surface);
-    // The accelerated renderer of a window; falls back to SDL's software one.
+    // The renderer of a window. Where the only GL would be a software one (no GPU render node, or
+    // Mesa's llvmpipe), frames are drawn on the CPU straight into the window's own surface: the same
+    // pixels as headless, faster than software GL and without its threads and memory. Otherwise
+    // SDL's accelerated renderer, or its software one when that fails. SDL_RENDER_DRIVER, when set,
+    // decides ("software" picks the window surface).
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    // Frames on the CPU into the window's surface, shown by copying it to the window.
+    static std::unique_ptr<SdlRenderer> createForWindowSurface(SDL_Window* window);
 
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -51,6 +58,8 @@ class SdlRenderer : public Renderer {
     int getFrameWidth() const { return width_; }
     int getFrameHeight() const { return height_; }
     bool isSoftware() const { return target_ != nullptr; }
+    // Whether frames go to a window's surface (drawn on the CPU) rather than to a GPU renderer.
+    bool drawsIntoWindowSurface() const { return window_ != nullptr; }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
     void beginFrame(Color4B clearColor) override;
@@ -89,18 +98,24 @@ class SdlRenderer : public Renderer {
     bool rasterizeQuad(const Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendFunc blend);
     void fillOnSurface(const SDL_FRect& rect, Color4B color, BlendFunc blend);
+    void blitOnSurface(const Texture2D* texture, const SDL_Rect& src, const SDL_FRect& dst, Color4B color,
+                       BlendFunc blend, int flips);
     void eraseOnSurface(const Texture2D* texture, const int* indices, int indexCount);
     SDL_Surface* captureSurface();
     void addDamage();
 
+    bool attachWindowSurface();
+
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // software renderers only
+    SDL_Window* window_ = nullptr;   // window-surface renderers only
     bool ownsTarget_ = false;
     int width_ = 0, height_ = 0;
     AffineTransform designToFrame_;
     Stats stats_;
     std::vector<SDL_Vertex> sdlVertices_;
     std::vector<int> fan_;
+    std::vector<int> columns_;  // texel column per frame column, for blitOnSurface
     bool trackDamage_ = false, damageKnown_ = false;
     std::vector<Rect> damage_;
     Color4B clearColor_{0, 0, 0, 0};

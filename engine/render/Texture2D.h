@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -39,7 +40,10 @@ class Texture2D : public Ref {
 
     // The pixels; callers that write them must call markDirty() afterwards.
     SDL_Surface* getSurface() const { return surface_; }
-    void markDirty() { ++version_; }
+    void markDirty() {
+        ++version_;
+        DrawGeneration::bump();
+    }
     // Grows by one at every markDirty(): lets a cache built from the pixels notice a change.
     uint64_t getVersion() const { return version_; }
     Color4B getPixel(int x, int y) const;

@@ -1,9 +1,11 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/DrawGeneration.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -96,6 +98,7 @@ void Director::applyNextScene() {
     RefPtr<Scene> next = std::move(nextScene_);
     RefPtr<Scene> old = runningScene_;
     if (next == old) return;
+    DrawGeneration::bump();
     auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
     auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
 
@@ -145,6 +148,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateViewport() {
+    DrawGeneration::bump();
     const float fw = frameSize_.width, fh = frameSize_.height;
     const float dw = designSize_.width, dh = designSize_.height;
     scaleX_ = fw / dw;
@@ -208,8 +212,29 @@ void Director::drawScene(Renderer& renderer) {
 
 void Director::postTask(std::function<void()> task) {
     if (!task) return;
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks_.push_back(std::move(task));
+        wake = wakeUp_;
+    }
+    if (wake) wake();
+}
+
+void Director::setWakeUp(std::function<void()> wakeUp) {
     std::lock_guard lock(tasksMutex_);
-    tasks_.push_back(std::move(task));
+    wakeUp_ = std::move(wakeUp);
+}
+
+double Director::timeUntilNextWork() {
+    {
+        std::lock_guard lock(tasksMutex_);
+        if (!tasks_.empty()) return 0;
+    }
+    if (nextScene_ || !inputQueue_.empty()) return 0;
+    if (!animating_ || paused_) return std::numeric_limits<double>::infinity();
+    if (actionManager_->hasActiveActions()) return 0;
+    return scheduler_->timeUntilNextCall();
 }
 
 void Director::runPostedTasks() {

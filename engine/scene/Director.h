@@ -100,6 +100,14 @@ public:
     bool isPaused() const { return paused_; }
     // Runs the task on the game thread during the next tick. Safe from any thread.
     void postTask(std::function<void()> task);
+    // Called (from the posting thread) after every postTask, so a loop asleep in its event wait
+    // wakes up for the task. Set by the window loop; empty by default.
+    void setWakeUp(std::function<void()> wakeUp);
+    // Game seconds until a tick would do anything: 0 while actions run, a per-frame update or
+    // every-frame timer is live, input or posted tasks wait, or a scene change is pending; the time
+    // to the next timer otherwise; infinity when nothing at all is scheduled. The window loop
+    // sleeps that long, ticking only once it wakes.
+    double timeUntilNextWork();
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Game time: the sum of every dt ticked while not paused.
     double getGameTime() const { return gameTime_; }
@@ -146,6 +154,7 @@ private:
 
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
+    std::function<void()> wakeUp_;
 };
 
 }  // namespace engine

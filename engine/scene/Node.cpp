@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/DrawGeneration.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -53,6 +54,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->orderOfArrival_ = nextOrderOfArrival++;
     children_.push_back(child);
     childrenSorted_ = false;
+    DrawGeneration::bump();
     if (running_) {
         child->onEnter();
         // The child may have been removed again by its own onEnter.
@@ -105,6 +107,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();
+    DrawGeneration::bump();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -142,18 +145,23 @@ void Node::setLocalZOrder(int z) {
     // A re-ordered node goes behind its new equals' draw order, i.e. on top of them.
     orderOfArrival_ = nextOrderOfArrival++;
     if (parent_) parent_->childrenSorted_ = false;
+    DrawGeneration::bump();
 }
 
 // --- Geometry -----------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
+    if (position_ == position) return;
     position_ = position;
     transformDirty_ = true;
+    DrawGeneration::bump();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchorPoint_ == anchor) return;
     anchorPoint_ = anchor;
     transformDirty_ = true;
+    DrawGeneration::bump();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -161,13 +169,17 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignoreAnchor_ == ignore) return;
     ignoreAnchor_ = ignore;
     transformDirty_ = true;
+    DrawGeneration::bump();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (contentSize_ == size) return;
     contentSize_ = size;
     transformDirty_ = true;
+    DrawGeneration::bump();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -179,18 +191,24 @@ void Node::setScale(float sx, float sy) {
 }
 
 void Node::setScaleX(float sx) {
+    if (scaleX_ == sx) return;
     scaleX_ = sx;
     transformDirty_ = true;
+    DrawGeneration::bump();
 }
 
 void Node::setScaleY(float sy) {
+    if (scaleY_ == sy) return;
     scaleY_ = sy;
     transformDirty_ = true;
+    DrawGeneration::bump();
 }
 
 void Node::setRotation(float degrees) {
+    if (rotation_ == degrees) return;
     rotation_ = degrees;
     transformDirty_ = true;
+    DrawGeneration::bump();
 }
 
 const AffineTransform& Node::getNodeToParentTransform() const {
@@ -253,6 +271,36 @@ Rect Node::getBoundingBox() const {
 }
 
 // --- Opacity and colour -------------------------------------------------------------------------
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    DrawGeneration::bump();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    DrawGeneration::bump();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color == color_) return;
+    color_ = color;
+    DrawGeneration::bump();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled == cascadeOpacity_) return;
+    cascadeOpacity_ = enabled;
+    DrawGeneration::bump();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (enabled == cascadeColor_) return;
+    cascadeColor_ = enabled;
+    DrawGeneration::bump();
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     if (!parent_ || !parent_->cascadeOpacity_) return opacity_;

@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Ref.h"
 
@@ -113,6 +114,18 @@ void Scheduler::update(float dt) {
     }
     updating_ = false;
     compact();
+}
+
+double Scheduler::timeUntilNextCall() const {
+    for (const auto& u : updaters_)
+        if (!u->dead && !paused(u->target)) return 0;
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : timers_) {
+        if (t->dead || paused(t->target)) continue;
+        const double due = t->inDelay ? t->delay : t->interval;
+        next = std::min(next, std::max(0.0, due - t->elapsed - kTimeEpsilon));
+    }
+    return next;
 }
 
 void Scheduler::runTimer(Timer& t, float dt) {

@@ -41,6 +41,10 @@ public:
 
     void update(float dt);
 
+    // Seconds of update time until the next callback is due: 0 while a per-frame update or an
+    // every-frame timer is live, infinity when nothing is scheduled. Paused targets do not count.
+    double timeUntilNextCall() const;
+
 private:
     struct Timer {
         Callback callback;

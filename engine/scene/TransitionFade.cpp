@@ -1,6 +1,7 @@
 #include "engine/scene/TransitionFade.h"
 
 #include "engine/actions/CallFunc.h"
+#include "engine/base/DrawGeneration.h"
 #include "engine/actions/Fade.h"
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Layer.h"
@@ -25,7 +26,10 @@ bool TransitionFade::init(float duration, Scene* scene, const Color3B& color) {
 void TransitionFade::onEnter() {
     TransitionScene::onEnter();
     float half = getDuration() / 2;
-    overlay_->runAction(Sequence::create(FadeIn::create(half), CallFunc::create([this] { showIn_ = true; }),
+    overlay_->runAction(Sequence::create(FadeIn::create(half), CallFunc::create([this] {
+                                                showIn_ = true;
+                                                DrawGeneration::bump();
+                                            }),
                                          FadeOut::create(half), CallFunc::create([this] { finish(); })));
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/base/Log.h"
 #include "engine/shader/GLContext.h"
 #include "engine/storage/FileUtils.h"
@@ -154,6 +155,7 @@ bool ShaderProgram::link() {
     program_ = program;
     contextGeneration_ = GLContext::getInstance().getGeneration();
     ++linkGeneration_;
+    DrawGeneration::bump();
 
     GLint count = 0, longest = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);

@@ -12,6 +12,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/render/PictureShader.h"
@@ -58,6 +59,7 @@ class ShaderProgramState : public PictureShader {
     void set(const std::string& name, Uniform value) {
         uniforms_[name] = std::move(value);
         ++generation_;
+        DrawGeneration::bump();
     }
     // All that a rendered picture depends on besides its source and rectangle.
     uint64_t key() const;

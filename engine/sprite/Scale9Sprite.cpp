@@ -35,6 +35,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+    DrawGeneration::bump();
     const Size full = getOriginalSize();
     if (capInsets.size.width <= 0 || capInsets.size.height <= 0)
         capInsets_ = Rect(full.width / 3, full.height / 3, full.width / 3, full.height / 3);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -27,7 +28,10 @@ class Scale9Sprite : public Node {
     Size getPreferredSize() const { return getContentSize(); }
     Size getOriginalSize() const { return frame_ ? frame_->getRect().size : Size(); }
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    void setBlendFunc(BlendFunc blend) {
+        if (blend != blend_) DrawGeneration::bump();
+        blend_ = blend;
+    }
     BlendFunc getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

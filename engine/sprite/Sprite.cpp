@@ -85,6 +85,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (texture != texture_.get()) DrawGeneration::bump();
     texture_ = texture;
     if (!texture) return;
     bool fits = rect_.size.width > 0 && rect_.getMaxX() <= texture->getPixelsWide() &&
@@ -97,12 +98,14 @@ void Sprite::setTexture(const std::string& filename) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (!(rect == rect_)) DrawGeneration::bump();
     rect_ = rect;
     setContentSize(rect.size);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
+    if (frame->getTexture() != texture_.get()) DrawGeneration::bump();
     texture_ = frame->getTexture();
     setTextureRect(frame->getRect());
 }
@@ -154,6 +157,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 }
 
 void Sprite::setGLProgramState(PictureShader* state) {
+    if (state != programState_.get()) DrawGeneration::bump();
     programState_ = state;
     shaded_ = {};
 }

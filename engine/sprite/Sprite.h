@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/DrawGeneration.h"
 #include "engine/render/PictureShader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -47,11 +48,20 @@ class Sprite : public Node {
     SpriteFrame* getSpriteFrame() const;
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedX(bool flipped) {
+        if (flipped != flippedX_) DrawGeneration::bump();
+        flippedX_ = flipped;
+    }
     bool isFlippedX() const { return flippedX_; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedY(bool flipped) {
+        if (flipped != flippedY_) DrawGeneration::bump();
+        flippedY_ = flipped;
+    }
     bool isFlippedY() const { return flippedY_; }
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    void setBlendFunc(BlendFunc blend) {
+        if (blend != blend_) DrawGeneration::bump();
+        blend_ = blend;
+    }
     BlendFunc getBlendFunc() const { return blend_; }
 
     // Draws the picture through a shader program state (null: plainly). The shaded picture is kept and

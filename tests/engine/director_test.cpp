@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -297,6 +300,90 @@ TEST_F(DirectorTest, FrameStepperTurnsRealTimeIntoWholeTicksAndDropsLongStalls) 
     director()->startAnimation();
     EXPECT_EQ(stepper.advance(0.017), 1);
     EXPECT_EQ(timer, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// How long the window loop may sleep: never while anything must run next frame, until the next timer
+// otherwise, and for ever when nothing is scheduled or the game is stopped.
+TEST_F(DirectorTest, TimeUntilNextWorkFollowsWhatIsScheduled) {
+    Scene* scene = runScene();
+    const double forever = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(director()->timeUntilNextWork(), forever);
+
+    scene->schedule([](float) {}, 0.5f, "status");
+    EXPECT_NEAR(director()->timeUntilNextWork(), 0.5, 1e-3);
+    step(6);
+    EXPECT_NEAR(director()->timeUntilNextWork(), 0.4, 1e-3);
+    scene->scheduleOnce([](float) {}, 0.05f, "soon");
+    EXPECT_NEAR(director()->timeUntilNextWork(), 0.05, 1e-3);
+    scene->unschedule("soon");
+
+    struct Case {
+        const char* name;
+        std::function<void()> start, stop;
+    };
+    Node* mover = Node::create();
+    scene->addChild(mover);
+    const Case busy[] = {
+        {"a running action",
+         [&] {
+             mover->runAction(MoveBy::create(1, {10, 0}));
+         },
+         [&] { mover->stopAllActions(); }},
+        {"a per-frame update", [&] { mover->scheduleUpdate(); }, [&] { mover->unscheduleUpdate(); }},
+        {"an every-frame timer", [&] { mover->schedule([](float) {}, "f"); },
+         [&] { mover->unschedule("f"); }},
+        {"waiting input", [&] { director()->getInputQueue()->pushKeyPressed(KeyCode::Back); },
+         [&] { step(); }},
+        {"a posted task", [&] { director()->postTask([] {}); }, [&] { step(); }},
+        {"a scene change", [&] { director()->replaceScene(Scene::create()); },
+         [&] {
+             director()->replaceScene(scene);
+             step();
+         }},
+    };
+    for (const Case& c : busy) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        EXPECT_EQ(director()->timeUntilNextWork(), 0);
+        c.stop();
+        EXPECT_GT(director()->timeUntilNextWork(), 0.1);
+    }
+
+    // A paused node's timer cannot fire, and a stopped game runs nothing.
+    mover->scheduleUpdate();
+    mover->pause();
+    EXPECT_GT(director()->timeUntilNextWork(), 0.1);
+    director()->stopAnimation();
+    EXPECT_EQ(director()->timeUntilNextWork(), forever);
+    director()->startAnimation();
+}
+
+// After sleeping until the next timer the loop ticks through the whole sleep, so the timer fires on
+// the same frame as in a loop that never slept; a stall while busy still drops its backlog.
+TEST_F(DirectorTest, FrameStepperTicksThroughTimeSleptOnPurpose) {
+    Scene* scene = runScene();
+    int calls = 0;
+    scene->schedule([&](float) { ++calls; }, 2.0f, "stars");
+    FrameStepper stepper(5);
+    EXPECT_EQ(stepper.advance(2.0, 2.0), 120);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(director()->getTotalFrames(), 120u);
+    EXPECT_EQ(stepper.advance(2.0), 5);
+}
+
+// Wakes a loop asleep in its event wait when another thread posts work.
+TEST_F(DirectorTest, PostingATaskCallsTheWakeUp) {
+    std::atomic<int> wakes{0};
+    director()->setWakeUp([&] { ++wakes; });
+    std::thread([&] { director()->postTask([] {}); }).join();
+    EXPECT_EQ(wakes.load(), 1);
+    director()->setWakeUp(nullptr);
+    director()->postTask([] {});
+    EXPECT_EQ(wakes.load(), 1);
 }
 
 }  // namespace

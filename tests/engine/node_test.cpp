@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/DrawGeneration.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
 #include "support/HeadlessTest.h"
 
 using namespace engine;
@@ -349,6 +352,65 @@ TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused) {
     EXPECT_EQ(child->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_TRUE(logged("Node: child already has a parent; not added"));
+}
+
+}  // namespace
+
+namespace {
+
+// A change to anything drawn moves the draw generation; setting what is already there does not, so
+// a screen that refreshes its state with the same values stays still.
+TEST_F(NodeTest, DrawGenerationMovesOnlyWhenWhatIsDrawnChanges) {
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::create();
+    scene->addChild(sprite);
+    Node* other = Node::create();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"position", [&] { sprite->setPosition(3, 4); }},
+        {"anchor",
+         [&] {
+             sprite->setAnchorPoint({0.25f, 0.75f});
+         }},
+        {"anchor ignored", [&] { sprite->setIgnoreAnchorPointForPosition(true); }},
+        {"content size",
+         [&] {
+             sprite->setContentSize({5, 6});
+         }},
+        {"scale", [&] { sprite->setScale(2); }},
+        {"rotation", [&] { sprite->setRotation(30); }},
+        {"visibility", [&] { sprite->setVisible(false); }},
+        {"opacity", [&] { sprite->setOpacity(9); }},
+        {"colour", [&] { sprite->setColor(Color3B(1, 2, 3)); }},
+        {"cascading opacity", [&] { sprite->setCascadeOpacityEnabled(true); }},
+        {"z-order", [&] { sprite->setLocalZOrder(4); }},
+        {"flip", [&] { sprite->setFlippedX(true); }},
+        {"blend", [&] { sprite->setBlendFunc(BlendFunc::Additive); }},
+        {"texture rect", [&] { sprite->setTextureRect(Rect(0, 0, 2, 2)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint64_t before = DrawGeneration::current();
+        c.change();
+        EXPECT_GT(DrawGeneration::current(), before);
+        before = DrawGeneration::current();
+        c.change();
+        EXPECT_EQ(DrawGeneration::current(), before) << "the same value again";
+    }
+    uint64_t before = DrawGeneration::current();
+    scene->addChild(other);
+    EXPECT_GT(DrawGeneration::current(), before);
+    before = DrawGeneration::current();
+    other->removeFromParent();
+    EXPECT_GT(DrawGeneration::current(), before);
+    // An action moves the node through its setters.
+    sprite->runAction(MoveBy::create(1, {60, 0}));
+    before = DrawGeneration::current();
+    step();
+    EXPECT_GT(DrawGeneration::current(), before);
 }
 
 }  // namespace

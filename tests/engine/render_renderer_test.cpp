@@ -83,25 +83,32 @@ TEST_F(SdlRendererTest, PlainCopyPathMatchesGeometryPixelForPixel) {
     SDL_FillRect(s, &right, 0x8000ff00);  // right half half-transparent green
     RefPtr<Texture2D> tex = Texture2D::createWithSurface(s);
     auto a = SdlRenderer::createHeadless(64, 64), b = SdlRenderer::createHeadless(64, 64);
+    // Widths that are not a multiple of four and scaled, tinted, additive copies take the blitter's
+    // vector and single-pixel steps alike.
     struct Case {
         Rect rect;
         Color4B tint;
         bool flipX;
-    } cases[] = {{{10, 20, 16, 8}, kWhite, false}, {{3, 40, 16, 8}, {255, 255, 255, 100}, true}};
+        BlendFunc blend;
+    } cases[] = {{{10, 20, 16, 8}, kWhite, false, BlendFunc::Normal},
+                 {{3, 40, 16, 8}, {255, 255, 255, 100}, true, BlendFunc::Normal},
+                 {{5, 30, 26, 5}, {200, 150, 255, 180}, false, BlendFunc::Normal},
+                 {{7, 11, 23, 16}, {255, 90, 40, 200}, true, BlendFunc::Additive}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "width " << c.rect.size.width << " blend " << int(c.blend));
         for (auto* r : {a.get(), b.get()}) r->beginFrame({0, 0, 40, 255});
         Vertex q[4];
         rectQuad(q, c.rect, c.tint);
         if (c.flipX)
             for (auto& v : q) v.uv.x = 1 - v.uv.x;
         a->resetStats();
-        a->drawQuad(tex.get(), q, BlendFunc::Normal);
+        a->drawQuad(tex.get(), q, c.blend);
         EXPECT_EQ(a->getStats().copies, 1);
         // The same quad as six separate vertices cannot take the copy.
         Vertex six[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
         int idx[6] = {0, 1, 2, 3, 4, 5};
         b->resetStats();
-        b->drawTriangles(tex.get(), six, 6, idx, 6, BlendFunc::Normal);
+        b->drawTriangles(tex.get(), six, 6, idx, 6, c.blend);
         EXPECT_EQ(b->getStats().geometry, 1);
         // Same coverage; colours equal up to the blitter's rounding, except that the rasteriser may
         // sample the texel seam one pixel late.
@@ -229,8 +236,9 @@ static std::string drawIntoWindow() {
     if (!window) return std::string("no window: ") + SDL_GetError();
     std::string error;
     {
+        // Asked for software, the window is drawn on the CPU into its own surface.
         auto r = SdlRenderer::createForWindow(window, false);
-        if (!r || r->isSoftware() || r->getFrameWidth() != 64) return "no window renderer";
+        if (!r || !r->drawsIntoWindowSurface() || r->getFrameWidth() != 64) return "no window renderer";
         r->beginFrame({0, 0, 0, 255});
         auto tex = solidTexture(8, 8, {255, 0, 0, 255});
         Vertex q[4];
@@ -253,6 +261,7 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            setLogToStderr(false);
             std::string error = drawIntoWindow();
             std::fprintf(stderr, "%s", error.c_str());
             std::_Exit(error.empty() ? 0 : 1);

@@ -344,6 +344,67 @@ TEST_F(CoreDataTest, MoveCheckFindsMovesAndHintsTheFirstLargestGroup) {
     }
 }
 
+// Each group is flooded once; the outcome must match measuring every examined cell's neighbours
+// one by one: the verdict, the largest size, the hint in its flood order and the lesson trigger.
+TEST_F(CoreDataTest, MoveCheckMatchesMeasuringEveryCellOnRandomBoards) {
+    using Grid = std::array<int, board::kCellCount>;
+    auto flood = [](const Grid& g, GridPoint start) {
+        Points order;
+        std::array<bool, board::kCellCount> seen{};
+        const int color = g[static_cast<size_t>(board::cellIndex(start.x, start.y))];
+        auto visit = [&](auto&& self, GridPoint p) -> void {
+            seen[static_cast<size_t>(board::cellIndex(p.x, p.y))] = true;
+            order.push_back(p);
+            for (GridPoint d : {GridPoint{0, 1}, GridPoint{0, -1}, GridPoint{-1, 0}, GridPoint{1, 0}}) {
+                const GridPoint n{p.x + d.x, p.y + d.y};
+                if (CoreData::checkOut(n)) continue;
+                const auto i = static_cast<size_t>(board::cellIndex(n.x, n.y));
+                if (g[i] == color && !seen[i]) self(self, n);
+            }
+        };
+        visit(visit, start);
+        return order;
+    };
+    engine::Random::seed(77);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int colors = 1 + round % 5;
+        Grid g{};
+        TestBoard b;
+        b.stage = 3;
+        for (int i = 0; i < board::kCellCount; ++i) {
+            const int r = engine::Random::next() % 8;
+            g[static_cast<size_t>(i)] = r == 0 ? 0 : 1 + r % colors;
+            b.at(i % 10, i / 10)->setnColor(g[static_cast<size_t>(i)]);
+        }
+        bool over = true;
+        int largest = 0, withPartner = 0;
+        Points hint;
+        for (int y = 0; y < 10; ++y) {
+            for (int x = y % 2; x < 10; x += 2) {
+                const int color = g[static_cast<size_t>(board::cellIndex(x, y))];
+                if (color == 0) continue;
+                bool partner = false;
+                for (GridPoint d : {GridPoint{0, 1}, GridPoint{0, -1}, GridPoint{-1, 0}, GridPoint{1, 0}}) {
+                    const GridPoint n{x + d.x, y + d.y};
+                    if (CoreData::checkOut(n) || g[static_cast<size_t>(board::cellIndex(n.x, n.y))] != color)
+                        continue;
+                    partner = true;
+                    Points group = flood(g, n);
+                    if (static_cast<int>(group.size()) > largest)
+                        largest = static_cast<int>(group.size()), hint = group;
+                }
+                if (partner) over = false, ++withPartner;
+            }
+        }
+        CoreData r{b};
+        EXPECT_EQ(r.overCheck(), over);
+        EXPECT_EQ(r.getMaxGroupSize(), largest);
+        EXPECT_EQ(describe(pointsOf(b.cleanTip)), describe(hint));
+        EXPECT_EQ(b.tutorials, withPartner == 1 ? std::vector<int>{3} : std::vector<int>{});
+    }
+}
+
 TEST_F(CoreDataTest, MoveCheckWithoutMovesKeepsTheOldHint) {
     board.load({"..........", "..........", "..........", "..........", "..........", "..........",
                 "..........", "..........", "..........", "11........"});

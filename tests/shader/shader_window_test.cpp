@@ -24,8 +24,11 @@ TEST(ShaderInAWindow, WindowRendererAndTheOffscreenContextTakeTurns) {
     SDL_Window* window = SDL_CreateWindow("shader", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window) << SDL_GetError();
     {
+        // SDL's GL renderer, which a machine without a GPU would not pick by itself.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         auto renderer = SdlRenderer::createForWindow(window, false);
         ASSERT_TRUE(renderer);
+        EXPECT_FALSE(renderer->drawsIntoWindowSurface());
         SDL_RendererInfo info;
         SDL_GetRendererInfo(renderer->getSdlRenderer(), &info);
         RecordProperty("sdl_renderer", info.name);
