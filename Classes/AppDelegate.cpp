@@ -12,7 +12,9 @@
 #include "online/AdFeedHooks.h"
 #include "platform/tools.h"
 #include "platform/toolsAN.h"
+#include "play/Autoplay.h"
 #include "play/ChessBoard.h"
+#include "play/SaveNotice.h"
 #include "screens/GameLogo.h"
 
 AppDelegate::DesignResolution AppDelegate::designResolutionFor(engine::Size frame) {
@@ -35,13 +37,14 @@ namespace {
 // The play scene the runner asked for, or null for the normal start through the loading screen.
 engine::Scene* requestedPlayScene() {
     const engine::RunnerOptions& options = engine::RunnerOptions::active();
-    if (!options.continueGame && !options.stage && !options.start) return nullptr;
+    if (!options.continueGame && !options.stage && !options.start && !options.autoplay) return nullptr;
     // Straight into play: the store still gets its first-run values before the play scene reads it.
     GameLogo::initData();
     if (options.continueGame) return ChessBoard::createScene(ChessBoard::kContinue);
     if (options.stage && *options.stage >= ChessBoard::kStartAtStage)
         return ChessBoard::createScene(*options.stage);
-    if (options.start || options.stage) return ChessBoard::createScene(ChessBoard::kNewGame);
+    if (options.start || options.stage || options.autoplay)
+        return ChessBoard::createScene(ChessBoard::kNewGame);
     return nullptr;
 }
 
@@ -66,6 +69,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
 
+    savenotice::install();
     DataController::getInstance();
     installGameHooks();
 
@@ -74,6 +78,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Scene* first = requestedPlayScene();
     if (!first) first = GameLogo::createScene();
     director->runWithScene(first);
+    if (const engine::RunnerOptions& options = engine::RunnerOptions::active(); options.autoplay)
+        autoplay::install(*options.autoplay, options.seed.value_or(0));
     if (engine::RunnerOptions::active().adDemo) askForDemoAd();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "DataManager/StoredKeys.h"
 #include "engine/anim/SkeletalAnimation.h"
+#include "engine/base/Saturate.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
@@ -29,7 +30,7 @@ DataController::DataController() {
     // The host's rating reward reaches the coins through the record when no play scene is there.
     HostLinks::get().addCoins = [](int coins) {
         DataController* record = DataController::getInstance();
-        record->setCoinsNum(record->getCoinsNum() + coins);
+        record->addCoins(coins);
     };
 }
 
@@ -45,6 +46,9 @@ void DataController::updateData() {
 
 void DataController::saveData() {
     auto* store = UserDefault::getInstance();
+    // The record and the game in progress commit together, so a continued game never pairs one
+    // moment's board with another's score or continue flag.
+    UserDefault::Batch batch(store);
     store->setIntegerForKey(keys::kCoinsNum, getCoinsNum());
     store->setBoolForKey(keys::kIsEnable, contiEnable_);
     store->setBoolForKey(keys::kIsTwo, touchMode_);
@@ -60,12 +64,15 @@ void DataController::setCoinsNum(int value) {
     int current = getCoinsNum();
     if (value == current) return;
     // A display may disconnect or change the balance while being told; work on a copy.
+    const int change = engine::saturate(static_cast<long long>(value) - current);
     for (CoinListener listener : displays_) {
-        if (listener) listener(value - current);
+        if (listener) listener(change);
     }
     UserDefault::getInstance()->setIntegerForKey(keys::kCoinsNum, value);
     maskedCoins_ = mask(value);
 }
+
+void DataController::addCoins(int change) { setCoinsNum(engine::addSaturated(getCoinsNum(), change)); }
 
 int DataController::getBestScore() const { return mask(maskedBest_); }
 
@@ -78,7 +85,9 @@ void DataController::setBestScore(int score) {
 
 void DataController::setWatchScore(int value) {
     watchScore_ = value;
-    if (watchScore_ > watchLevel_ * watchLevel_ * 1000) {
+    // Wide: a stored level in the thousands would overflow the square.
+    const long long threshold = static_cast<long long>(watchLevel_) * watchLevel_ * 1000;
+    if (watchScore_ > threshold && watchLevel_ < INT_MAX) {
         ++watchLevel_;
         watchScore_ = 0;
     }

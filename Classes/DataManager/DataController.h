@@ -26,6 +26,8 @@ public:
 
     int getCoinsNum() const;
     void setCoinsNum(int value);
+    // The balance plus `change`, kept within int (a stored balance may be anything).
+    void addCoins(int change);
 
     bool getContiEnable() const { return contiEnable_; }
     void setContiEnable(bool enable) { contiEnable_ = enable; }

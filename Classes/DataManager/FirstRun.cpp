@@ -63,6 +63,9 @@ void migrateLegacyBoard(UserDefault* s) {
 
 void initData() {
     UserDefault* s = UserDefault::getInstance();
+    // One commit for the whole block: a start killed half way must not leave "exsit" without the
+    // values it vouches for, and one sync instead of one per key keeps the first start quick.
+    UserDefault::Batch batch(s);
     if (!s->getBoolForKey(keys::kExsit, false)) writeFirstRunValues(s);
     convertLegacyCounter(s, keys::kMagic);
     convertLegacyCounter(s, keys::kReplay);

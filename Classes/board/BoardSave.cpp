@@ -94,3 +94,35 @@ BoardColors decodeChessData(const std::string& text) {
     }
     return colors;
 }
+
+std::optional<BoardColors> readChessData(const std::string& text) {
+    std::vector<std::string> pieces = splitPieces(text, kEntrySeparator);
+    if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+    if (text.empty()) {
+        engine::log("chessdata: no board is stored");
+        return std::nullopt;
+    }
+    if (pieces.size() != static_cast<size_t>(board::kCellCount)) {
+        engine::log("chessdata: the stored board has %zu entries instead of %d and cannot be used",
+                    pieces.size(), board::kCellCount);
+        return std::nullopt;
+    }
+    BoardColors colors{};
+    int tiles = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!isColorEntry(pieces[i])) {
+            constexpr size_t kShownChars = 16;
+            engine::log(
+                "chessdata: stored entry %zu (\"%s\") is no colour index 0..5; the board cannot be used", i,
+                pieces[i].substr(0, kShownChars).c_str());
+            return std::nullopt;
+        }
+        colors[i] = pieces[i][0] - '0';
+        tiles += colors[i] != 0;
+    }
+    if (tiles == 0) {
+        engine::log("chessdata: the stored board holds no tile and cannot be used");
+        return std::nullopt;
+    }
+    return colors;
+}

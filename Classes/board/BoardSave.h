@@ -4,6 +4,7 @@
 // functions only turn colour indices into that text and back.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,3 +24,8 @@ std::string encodeChessData(const BoardColors& colors);
 // Always 100 colour indices in 0..5. A stored text that is short, truncated or holds anything but a
 // colour index leaves those cells empty and says so in the log.
 BoardColors decodeChessData(const std::string& text);
+
+// The stored board for a continued game: only a text of exactly 100 colour indices with at least one
+// tile is a board; anything else (absent, cut short, garbage, no tile at all) is nothing, said in the
+// log, so the caller deals afresh instead of paying the bonus for an empty board.
+std::optional<BoardColors> readChessData(const std::string& text);

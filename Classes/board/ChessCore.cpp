@@ -1,6 +1,7 @@
 #include "board/ChessCore.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
@@ -12,6 +13,8 @@
 #include "board/TutorialPair.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
+#include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/label/Label.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
@@ -185,7 +188,11 @@ void ChessCore::toLock() {
 
 void ChessCore::unLock() {
     if (!rules_.overCheck()) {
-        if (host_) host_->unLock();
+        if (host_) {
+            host_->unLock();
+            // Every settled turn is saved, so a kill loses at most the move being made.
+            DataController::getInstance()->saveData();
+        }
         return;
     }
     cleanTip_.clear();
@@ -212,10 +219,16 @@ void ChessCore::initStart(int stage, int target, bool fresh) {
 void ChessCore::initData(bool fresh) {
     DataController::getInstance()->setContiEnable(true);
     dealt_ = true;
-    const std::vector<int> stored = fresh ? std::vector<int>() : loadData();
+    std::optional<BoardColors> stored;
+    if (!fresh) {
+        stored = readChessData(UserDefault::getInstance()->getStringForKey(kChessDataKey, ""));
+        // Garbage must not count as a cleared board: the stage goes on at its score with new tiles.
+        if (!stored)
+            log("ChessCore: the saved board cannot be read; dealing a fresh board at the saved score");
+    }
     for (int y = 0; y < board::kBoardRows; ++y) {
         for (int x = 0; x < board::kBoardColumns; ++x) {
-            const int color = fresh ? CoreData::randomColor() : stored[board::cellIndex(x, y)];
+            const int color = stored ? (*stored)[board::cellIndex(x, y)] : CoreData::randomColor();
             if (!board::isTileColor(color)) continue;
             ChessNode* cell = getObject(x, y);
             cell->createChess(color, {x, y});
@@ -282,7 +295,7 @@ void ChessCore::cancleSelect() {
 
 void ChessCore::removeAnimate() {
     const int n = static_cast<int>(imageList_.size());
-    if (host_) host_->setCurrentScore(host_->getCurrentScore() + groupScore(n));
+    if (host_) host_->setCurrentScore(engine::addSaturated(host_->getCurrentScore(), groupScore(n)));
     for (int i = 0; i < n; ++i) {
         ChessNode* cell = imageList_[i];
         cell->setnColor(board::kEmptyColor);
@@ -364,7 +377,7 @@ void ChessCore::endGameStep() {
     const int leftovers = static_cast<int>(imageList_.size());
     if (leftovers < board::kNoBonusLeftovers && host_ != nullptr) {
         const int bonus = bonusFigure(leftovers);
-        host_->setCurrentScore(host_->getCurrentScore() + bonus);
+        host_->setCurrentScore(engine::addSaturated(host_->getCurrentScore(), bonus));
         host_->setPendingBonus(bonus);
     }
     checkComplete();
@@ -388,7 +401,8 @@ void ChessCore::recordPassedStage() {
     TurnHost* b = host_;
     if (b == nullptr) return;
     b->updateLastScore();
-    const int next = b->getCurrentStage() + 1;
+    // The last stage is played again and again rather than overflowing into a stage without a target.
+    const int next = board::clampStage(static_cast<long long>(b->getCurrentStage()) + 1);
     b->setCurrentStage(next);
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(keys::kBestStage, next);

@@ -24,4 +24,11 @@ inline constexpr int kTargetReachedSize = -1;
 // The bonus for r tiles left on the board.
 constexpr int stageBonus(int leftovers) { return leftovers < kNoBonusLeftovers ? bonusFigure(leftovers) : 0; }
 
+// The last stage whose target fits in an int (checked beside the target table). Stage numbers from
+// the store, the command line or a stage pass are held to 1..kMaxStage; there is no stage beyond it.
+inline constexpr int kMaxStage = 466859;
+constexpr int clampStage(long long stage) {
+    return stage < 1 ? 1 : stage > kMaxStage ? kMaxStage : static_cast<int>(stage);
+}
+
 }  // namespace board

@@ -11,6 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/CheckedFormat.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -313,13 +314,14 @@ void ChessBoard::updateBannerRefresh() {
 }
 
 void ChessBoard::updateScoreCounting(bool& stop) {
-    const int gap = currentScore_ - pendingBonus_ - labelScore_;
+    const int gap = engine::saturate(static_cast<long long>(currentScore_) - pendingBonus_ -
+                                     static_cast<long long>(labelScore_));
     if (gap > 0) {
         if (scoreLocked_) {
             stop = true;
             return;
         }
-        setLabelScore(labelScore_ + play::countingStep(gap));
+        setLabelScore(engine::addSaturated(labelScore_, play::countingStep(gap)));
     } else {
         scoreLocked_ = true;
     }
@@ -352,8 +354,13 @@ void ChessBoard::startGame(int mode) {
             stage = mode;
             score = store()->getIntegerForKey(formatChecked(keys::kStageHighestFormat, {mode}), 0);
         }
-        store()->setIntegerForKey(keys::kTotalPlayNum, store()->getIntegerForKey(keys::kTotalPlayNum, 0) + 1);
+        store()->setIntegerForKey(keys::kTotalPlayNum,
+                                  engine::addSaturated(store()->getIntegerForKey(keys::kTotalPlayNum, 0), 1));
         store()->setBoolForKey(keys::kIsHighScore, false);
+    }
+    if (const int held = play::clampStage(stage); held != stage) {
+        log("ChessBoard: stage %d has no target that fits; playing stage %d", stage, held);
+        stage = held;
     }
     setCurrentStage(stage);
     setCurrentStage();
@@ -381,6 +388,8 @@ void ChessBoard::failGameHandle() {
 }
 
 void ChessBoard::saveData() {
+    // Board, stage and scores belong to one moment: they commit together or not at all.
+    UserDefault::Batch batch(store());
     if (core_) core_->saveData();
     store()->setIntegerForKey(keys::kGuan, currentStage_);
     store()->setIntegerForKey(keys::kScore, currentScore_);
@@ -423,7 +432,7 @@ void ChessBoard::replayHander() {
 void ChessBoard::getRateCoins() {
     runAction(Sequence::create(DelayTime::create(play::kRateRewardDelay), CallFunc::create([] {
                                    DataController* data = DataController::getInstance();
-                                   data->setCoinsNum(data->getCoinsNum() + play::kRateReward);
+                                   data->addCoins(play::kRateReward);
                                    log("AndroidrateWithTip end");
                                    tools::Alert("恭喜你获得10金币");
                                })));
@@ -433,7 +442,8 @@ void ChessBoard::getRateCoins() {
 
 void ChessBoard::setCurrentScore(int score) {
     DataController* data = DataController::getInstance();
-    data->setWatchScore(data->getWatchScore() + score - currentScore_);
+    data->setWatchScore(
+        engine::addSaturated(data->getWatchScore(), static_cast<long long>(score) - currentScore_));
     currentScore_ = score;
     data->setBestScore(score);
 }

@@ -203,7 +203,7 @@ void EffectManager::showStarAddPart() {
     if (!star) {
         // Without the picture the coin is granted at once.
         DataController* data = DataController::getInstance();
-        data->setCoinsNum(data->getCoinsNum() + 1);
+        data->addCoins(1);
         return;
     }
     star->setPosition(Vec2(550, at(0, 0.97f).y));
@@ -302,7 +302,7 @@ void EffectManager::grantStarCoins(int count) {
     count = count < pendingStarCoins_ ? count : pendingStarCoins_;
     pendingStarCoins_ -= count;
     DataController* data = DataController::getInstance();
-    data->setCoinsNum(data->getCoinsNum() + count);
+    data->addCoins(count);
 }
 
 void EffectManager::cleanLayer() {

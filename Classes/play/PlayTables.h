@@ -24,18 +24,26 @@ inline constexpr int kTargetStepFrom51 = 4500;
 inline constexpr int kTargetGainUpTo50 = 82000;  // what stages 31..50 add on top of stage 30
 inline constexpr int kTargetEveryFifthExtra = 500;
 
-// Target of stage s (s >= 1); stages below 1 are treated as stage 1.
-constexpr int targetScore(int stage) {
+// The formula's target of stage s >= 1, wide enough for any int stage.
+constexpr long long wideTargetScore(long long stage) {
     if (stage < 1) stage = 1;
-    const int last = kStageTargets.back();
-    if (stage <= static_cast<int>(kStageTargets.size())) return kStageTargets[stage - 1];
+    const long long last = kStageTargets.back();
+    if (stage <= static_cast<long long>(kStageTargets.size())) return kStageTargets[stage - 1];
     if (stage <= 50) {
-        const int n = stage - 30;
+        const long long n = stage - 30;
         return last + kTargetStepTo50 * n + kTargetEveryFifthExtra * (n / 5);
     }
-    const int n = stage - 50;
+    const long long n = stage - 50;
     return last + kTargetGainUpTo50 + kTargetStepFrom51 * n + kTargetEveryFifthExtra * (n / 5);
 }
+
+static_assert(wideTargetScore(board::kMaxStage) <= 2147483647LL &&
+              wideTargetScore(board::kMaxStage + 1LL) > 2147483647LL);
+using board::clampStage;
+using board::kMaxStage;
+
+// Target of stage s; stages below 1 count as stage 1, stages past kMaxStage as kMaxStage.
+constexpr int targetScore(int stage) { return static_cast<int>(wideTargetScore(clampStage(stage))); }
 
 // ---- Score and end of stage ----------------------------------------------------------------------
 

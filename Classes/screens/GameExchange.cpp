@@ -179,7 +179,7 @@ void GameExchange::_GetHander(engine::Ref*) {
         return;
     }
     DataController* record = DataController::getInstance();
-    record->setCoinsNum(record->getCoinsNum() + row.amount);
+    record->addCoins(row.amount);
     store->setIntegerForKey(keys::kExchangeNum, id);
     engine::log("get props is %d", row.amount);
     // The message and the report name the coins actually credited.

@@ -138,7 +138,7 @@ void GameLogic::_Button(engine::Ref*) {
     if (!claim_->isEnabled()) return;
     claim_->setEnabled(false);
     DataController* record = DataController::getInstance();
-    record->setCoinsNum(record->getCoinsNum() + rewardForDay(day_));
+    record->addCoins(rewardForDay(day_));
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setDoubleForKey(keys::kDateTime, stamp_);
     store->setIntegerForKey(keys::kNumOfTimes, day_);

@@ -124,6 +124,8 @@ bool GameSelectLevel::init() {
 void GameSelectLevel::initList(int bestStage) {
     if (bestStage <= 1) _openDesLayer(nullptr);
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
+    // A stored stage past the last one would run the count past the int range.
+    bestStage = play::clampStage(bestStage);
     for (int stage = 2; stage <= bestStage; ++stage) {
         if (engine::Node* row = makeRow(stage, chinese)) list_->pushBackCustomItem(row);
     }

@@ -11,6 +11,7 @@
 #include "engine/actions/Move.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Saturate.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -237,7 +238,7 @@ void GameShopBoy::buySu() {
     const Product* p = product(number);
     if (!p) return;
     DataController* record = DataController::getInstance();
-    int coins = record->getCoinsNum() + p->coins;
+    int coins = engine::addSaturated(record->getCoinsNum(), p->coins);
     UserDefault* store = UserDefault::getInstance();
 
     if (number == kGiftPack) {
@@ -250,7 +251,7 @@ void GameShopBoy::buySu() {
     } else if (firstPurchaseOpen(number)) {
         store->setBoolForKey(storeBuyKey(number).c_str(), true);
         if (GameShopBoy* shop = current()) shop->markFirstPurchaseUsed(number);
-        coins += p->coins;
+        coins = engine::addSaturated(coins, p->coins);
     }
     record->setCoinsNum(coins);
     tools::uMengPayCoin(p->price, 1, coins);

@@ -202,13 +202,21 @@ void AudioEngine::applyVolume(const Effect& e) const {
     Mix_Volume(e.channel, mixVolume(e.gain * effectsVolume_));
 }
 
+void AudioEngine::record(const std::string& path) {
+    // Half the record goes at a time, so a game played for hours neither grows nor shifts the list
+    // on every effect.
+    if (played_.size() >= 2 * kMaxRecorded)
+        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kMaxRecorded));
+    played_.push_back(path);
+}
+
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (!deviceOpen_) {
         if (FileUtils::getInstance()->fullPathForFilename(path).empty()) {
             log("AudioEngine: sound file not found: \"%s\"", path.c_str());
             return kInvalidId;
         }
-        played_.push_back(path);
+        record(path);
         return nextId_++;
     }
     Mix_Chunk* chunk = loadChunk(path);
@@ -236,7 +244,7 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     Mix_SetPanning(channel, left, right);
     channelOwner_[channel] = id;
     effects_[id] = e;
-    played_.push_back(path);
+    record(path);
     return id;
 }
 

@@ -6,7 +6,7 @@
 // without sound: calls still succeed for existing files and are recorded.
 //
 // Every effect that is started is recorded by the path it was asked for (playedEffects), so tests
-// can see what the game played. A file that cannot be found or decoded is logged and gives the id
+// can see what the game played; a long run keeps the latest kMaxRecorded or more of them, not all. A file that cannot be found or decoded is logged and gives the id
 // kInvalidId (-1); played effects get ids from 1 upwards, never reused in a run.
 //
 // Pitch is realised by resampling the effect (speed changes with pitch, as on a tape), clamped to
@@ -74,6 +74,7 @@ class AudioEngine {
     // Applies to playing effects as well as to later ones.
     void setEffectsVolume(float volume);
 
+    static constexpr size_t kMaxRecorded = 4096;
     const std::vector<std::string>& playedEffects() const { return played_; }
     void clearPlayedEffects() { played_.clear(); }
     // Whether sound actually reaches an audio device (false: record only).
@@ -107,6 +108,7 @@ class AudioEngine {
     std::map<std::string, Mix_Chunk*> chunks_;  // by path as asked; pitched copies by "path@pitch"
     std::map<int, Effect> effects_;
     std::vector<int> channelOwner_;  // effect id per mixer channel
+    void record(const std::string& path);
     std::vector<std::string> played_;
 
     Mix_Music* music_ = nullptr;

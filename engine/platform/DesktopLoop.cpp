@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -34,6 +35,13 @@ const Color4B kClearColor(0, 0, 0, 255);
 const char* const kDemoFolder = "tilefall-demo";
 const char* const kDemoScript = "demo/demo-script.txt";
 constexpr uint64_t kDemoSeed = 4;  // the board the demo script plays
+// An autoplayed stage takes well under this much game time; the cap keeps a stuck run bounded.
+constexpr int kAutoplayFramesPerStage = 60 * 120;
+
+std::atomic<bool>& quitFlag() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
 
 void drawFrame(SdlRenderer& renderer) {
     renderer.setDesignToFrame(Director::getInstance()->getDesignToFrameTransform());
@@ -192,6 +200,8 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
     int frames = kDefaultHeadlessFrames;
     if (options.frames) {
         frames = *options.frames;
+    } else if (options.autoplay) {
+        frames = std::max(frames, *options.autoplay * kAutoplayFramesPerStage);
     } else if (!script.commands.empty()) {
         frames = frameForTime(script.endTime(), kStep) + 1;
     }
@@ -243,7 +253,7 @@ int DesktopLoop::runHeadlessScript(Application& app, const RunnerOptions& option
         director->tick(float(kStep));
         drawFrame(*renderer);
         for (const std::string& path : shots) ok = saveScreenshot(*renderer, path) && ok;
-        if (quit) break;
+        if (quit || quitRequested()) break;
     }
     if (next < script.commands.size() && !signals.requested()) {
         logRunner("runner: %zu script commands lie after the last frame and were not run",
@@ -289,6 +299,9 @@ int DesktopLoop::runHeadlessDemo(Application& app, RunnerOptions options, const 
               *options.frames, where.c_str());
     return runHeadlessScript(app, options, script);
 }
+
+void DesktopLoop::requestQuit() { quitFlag().store(true); }
+bool DesktopLoop::quitRequested() { return quitFlag().load(); }
 
 bool DesktopLoop::hasDisplay() {
 #ifdef __ANDROID__
@@ -406,6 +419,13 @@ int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
             got = SDL_PollEvent(&e);
         }
         if (!running) break;
+        if (quitRequested()) {
+            if (!input.isInBackground()) {
+                log("runner: background");
+                app.applicationDidEnterBackground();
+            }
+            break;
+        }
         if (input.isInBackground()) continue;
 
         Uint64 now = SDL_GetPerformanceCounter();

@@ -29,6 +29,10 @@ class DesktopLoop {
     static int runHeadlessScript(Application& app, const RunnerOptions& options, const InputScript& script);
     // What runWindow falls back to: a headless run that writes a few screenshots into `folder`.
     static int runHeadlessDemo(Application& app, RunnerOptions options, const std::string& folder);
+    // Asks the running loop to end after the current frame, as closing the window does (the game
+    // saves). Safe from any thread and from a signal handler.
+    static void requestQuit();
+    static bool quitRequested();
     // Whether a window could be shown (a display server, or a video driver asked for by name).
     static bool hasDisplay();
 };

@@ -138,6 +138,14 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
                 else
                     error("--stage expects a stage number from 1 (got '" + value + "')");
             }
+        } else if (arg == "--autoplay") {
+            int n = 0;
+            if (takeValue(value)) {
+                if (parseNumber(value, n) && n >= 1)
+                    o.autoplay = n;
+                else
+                    error("--autoplay expects a number of stages from 1 (got '" + value + "')");
+            }
         } else if (arg == "--screenshot") {
             if (takeValue(value)) o.screenshot = value;
         } else if (arg == "--script") {

@@ -25,6 +25,7 @@ struct RunnerOptions {
     bool start = false;             // --start: skip straight into a new game
     std::optional<int> stage;       // --stage N: start at stage N
     bool continueGame = false;      // --continue: continue the saved game
+    std::optional<int> autoplay;    // --autoplay STAGES: a greedy player plays that many stages
     // Online services' base addresses (http/https, no trailing slash); empty: the build's setting.
     std::string server;             // --server URL: every service
     std::string paramServer;        // --param-server URL

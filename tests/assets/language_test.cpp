@@ -173,7 +173,7 @@ TEST(LanguageFiles, HoldEveryKeyTheScreensAskFor) {
                                     "newgame",        "no",
                                     "pressshare",     "props2tip",
                                     "rategame2",      "resume",
-                                    "saveexit",       "shangci",
+                                    "saveexit",       "savefail",       "shangci",
                                     "shiyong",        "shouchong",
                                     "teacher1",       "teacher3",
                                     "teacherpasue1",  "teacherprops2",

@@ -223,6 +223,16 @@ TEST_F(RunnerE2E, BackOnTheMenuAsksBeforeQuittingAndStayingKeepsTheGame) {
     EXPECT_NE(readBytes(dir / "shots/confirm.png"), readBytes(dir / "shots/stayed.png"));
 }
 
+// The greedy player ends the run by itself once its stages are over, and the game it leaves can be
+// continued.
+TEST_F(RunnerE2E, AutoplayPlaysItsStagesAndQuits) {
+    RunResult r = run("--headless --offline --size 90x160 --seed 4 --data data --autoplay 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: stage 2 of 2 ended"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("autoplay: stage 3"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("runner: background"), std::string::npos) << "ends like closing the window";
+}
+
 }  // namespace
 
 namespace {

@@ -162,3 +162,14 @@ TEST_F(AudioTest, WithoutADeviceEffectsAreRecordedNotPlayed) {
     audio->stopBackgroundMusic(true);
     EXPECT_FALSE(audio->willPlayBackgroundMusic());
 }
+
+// A game played for hours plays hundreds of thousands of effects: the record keeps the latest ones
+// and stays bounded, so memory does not grow with the length of a run.
+TEST_F(AudioTest, RecordOfPlayedEffectsStaysBounded) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioEngine* audio = AudioEngine::getInstance();
+    for (size_t i = 0; i < 5 * AudioEngine::kMaxRecorded; ++i) audio->playEffect("beep.mp3");
+    audio->playEffect("beep.mp3");
+    EXPECT_GE(audio->playedEffects().size(), AudioEngine::kMaxRecorded);
+    EXPECT_LE(audio->playedEffects().size(), 2 * AudioEngine::kMaxRecorded);
+}

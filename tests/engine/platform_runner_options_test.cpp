@@ -13,7 +13,7 @@ namespace {
 TEST(RunnerOptions, ReadsEveryOptionInBothSpellings) {
     auto r = parseRunnerOptions(std::vector<std::string>{
         "--headless", "--size", "720x1280", "--frames=90", "--screenshot", "out/a.png", "--script", "s.txt",
-        "--seed", "42", "--data", "/tmp/d", "--lang=zh", "--start", "--stage", "7", "--continue"});
+        "--seed", "42", "--data", "/tmp/d", "--lang=zh", "--start", "--stage", "7", "--continue", "--autoplay", "12"});
     ASSERT_TRUE(r.ok()) << r.errors.front();
     const RunnerOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +27,7 @@ TEST(RunnerOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(o.start);
     EXPECT_EQ(o.stage, 7);
     EXPECT_TRUE(o.continueGame);
+    EXPECT_EQ(o.autoplay, 12);
     EXPECT_FALSE(o.help);
 }
 
@@ -40,6 +41,7 @@ TEST(RunnerOptions, BadValuesAreReportedAndLeaveTheDefaults) {
         {{"--frames", "ten"}, "--frames"},  {{"--seed", "x"}, "--seed"},     {{"--stage", "0"}, "--stage"},
         {{"--screenshot"}, "--screenshot"}, {{"--bogus"}, "--bogus"},     {{"--data", ""}, "--data"},
         {{"--data="}, "--data"},
+        {{"--autoplay", "0"}, "--autoplay"},
     };
     for (const Case& c : cases) {
         auto r = parseRunnerOptions(c.args);
@@ -78,7 +80,8 @@ TEST(RunnerOptions, HelpNamesEveryOption) {
     std::string usage = runnerUsage();
     for (const char* opt : {"--help", "--size", "--headless", "--frames", "--screenshot", "--script",
                             "--seed", "--data", "--lang", "--start", "--stage", "--continue", "at 2.5 tap", "--server",
-                            "--param-server", "--promo-server", "--ad-server", "--ad2-server", "--offline"}) {
+                            "--param-server", "--promo-server", "--ad-server", "--ad2-server", "--offline",
+                            "--autoplay"}) {
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     }
 }

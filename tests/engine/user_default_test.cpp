@@ -2,9 +2,11 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -208,9 +210,13 @@ TEST_F(UserDefaultTest, CorruptFileIsMovedAsideAndAnEmptyStoreStarts) {
 
 TEST_F(UserDefaultTest, UnopenableLocationKeepsValuesInMemoryAndSaysSo) {
     std::ofstream(dir_ / "plainfile") << "x";
+    int told = 0;
+    UserDefault::setWriteFailureListener([&] { ++told; });
     UserDefault* ud = UserDefault::openAt((dir_ / "plainfile" / "UserDefault.sqlite").string());
+    UserDefault::setWriteFailureListener(nullptr);
     EXPECT_FALSE(ud->isPersistent());
     EXPECT_TRUE(logged("for this run only"));
+    EXPECT_EQ(told, 1) << "the game can tell the player that nothing will be kept";
     ud->setIntegerForKey("coinsnum", 3);
     EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 3);
 }
@@ -294,4 +300,198 @@ TEST_F(UserDefaultTest, KillDuringBurstLeavesEveryKeyAtAnOldOrNewValue) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
     sqlite3_finalize(check);
     sqlite3_close(db);
+}
+
+namespace {
+
+// Runs `child` in a forked process (no store connection may cross the fork) and returns its exit
+// code, or -signal when it was killed; with `beforeKill`, kills it once that returns.
+int inChild(const std::function<int()>& child, const std::function<void()>& beforeKill = nullptr) {
+    UserDefault::reset();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setLogSink(nullptr);
+        ::_exit(child());
+    }
+    if (beforeKill) {
+        beforeKill();
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+}  // namespace
+
+// A batch is one commit: a writer killed at any moment leaves all of a batch's keys at one
+// generation, never a mix, and nested batches join the outer one.
+TEST_F(UserDefaultTest, KilledBatchLeavesAllOfItsKeysOrNone) {
+    constexpr int kKeys = 30;
+    std::mt19937 rng(7);
+    for (int round = 0; round < 12; ++round) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int delay = std::uniform_int_distribution<int>(0, 6000)(rng);
+        const int code = inChild(
+            [&] {
+                ::close(fds[0]);
+                UserDefault* ud = UserDefault::openAt(path_);
+                for (int gen = 1;; ++gen) {
+                    {
+                        UserDefault::Batch outer(ud);
+                        for (int k = 0; k < kKeys; ++k) {
+                            UserDefault::Batch inner(ud);
+                            ud->setIntegerForKey("k" + std::to_string(k), gen);
+                            ud->setStringForKey("s" + std::to_string(k),
+                                                std::string(500, char('a' + gen % 26)));
+                        }
+                    }
+                    if (::write(fds[1], &gen, sizeof gen) != sizeof gen) return 2;
+                }
+            },
+            [&] {
+                // Kill some time after the first commit, so the kill lands inside a later batch.
+                ::close(fds[1]);
+                int gen = 0;
+                if (::read(fds[0], &gen, sizeof gen) != sizeof gen) return;
+                std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            });
+        ::close(fds[0]);
+        ASSERT_EQ(code, -SIGKILL);
+        UserDefault* ud = UserDefault::openAt(path_);
+        const int first = ud->getIntegerForKey("k0", 0);
+        ASSERT_GE(first, 1);
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(ud->getIntegerForKey("k" + std::to_string(k), 0), first)
+                << "round " << round << " key " << k;
+            ASSERT_EQ(ud->getStringForKey("s" + std::to_string(k)), std::string(500, char('a' + first % 26)))
+                << "round " << round;
+        }
+    }
+}
+
+// A write the disk cannot take (here a file-size limit, which fails the write like a full disk)
+// keeps every earlier value, drops the whole batch, and tells the listener once per failed commit.
+TEST_F(UserDefaultTest, BatchThatCannotBeSavedKeepsTheEarlierValuesAndSaysSo) {
+    {
+        UserDefault* ud = UserDefault::openAt(path_);
+        ud->setIntegerForKey("coinsnum", 20);
+        ud->setStringForKey("chessdata", "1,2,3,");
+    }
+    const int code = inChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        int told = 0;
+        UserDefault::setWriteFailureListener([&] { ++told; });
+        UserDefault* ud = UserDefault::openAt(path_);
+        ud->getIntegerForKey("coinsnum");  // the log and index files exist at their first size
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = 64 * 1024;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        {
+            UserDefault::Batch batch(ud);
+            ud->setIntegerForKey("coinsnum", 21);
+            for (int k = 0; k < 100; ++k)
+                ud->setStringForKey("big" + std::to_string(k), std::string(2000, 'x'));
+            ud->setStringForKey("chessdata", "5,5,5,");
+        }
+        if (told != 1 || ud->getFailedWriteCount() != 1) return 11;
+        if (ud->getIntegerForKey("coinsnum") != 20) return 12;  // the connection sees the old value too
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
+    UserDefault* ud = UserDefault::openAt(path_);
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum"), 20);
+    EXPECT_EQ(ud->getStringForKey("chessdata"), "1,2,3,");
+    EXPECT_FALSE(ud->hasKey("big0"));
+    EXPECT_FALSE(logged("corrupt"));
+}
+
+// A value of the wrong type is reported once per key with the default it gives, and left as it is.
+TEST_F(UserDefaultTest, UnreadableValueIsLoggedOnceAndLeftAlone) {
+    UserDefault* ud = UserDefault::openAt(path_);
+    ud->setStringForKey("coinsnum", "abc");
+    ud->setStringForKey("isTwo", "maybe");
+    logs_.clear();
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum", 0), 0);
+    EXPECT_EQ(ud->getIntegerForKey("coinsnum", 0), 0);
+    EXPECT_TRUE(ud->getBoolForKey("isTwo", true));
+    ASSERT_EQ(logs_.size(), 2u);
+    EXPECT_NE(logs_[0].find("\"coinsnum\" holds \"abc\", which is no int; using 0"), std::string::npos)
+        << logs_[0];
+    EXPECT_NE(logs_[1].find("\"isTwo\""), std::string::npos) << logs_[1];
+    EXPECT_EQ(ud->getStringForKey("coinsnum"), "abc");
+}
+
+TEST_F(UserDefaultTest, VanishedTableIsLogged) {
+    UserDefault::openAt(path_)->setIntegerForKey("coinsnum", 20);
+    UserDefault::reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE kv", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    logs_.clear();
+    UserDefault* ud = UserDefault::openAt(path_);
+    EXPECT_TRUE(logged("has no kv table")) << (logs_.empty() ? "" : logs_[0]);
+    EXPECT_TRUE(ud->isPersistent());
+    UserDefault::reset();
+    logs_.clear();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    UserDefault::openAt(path_);
+    EXPECT_FALSE(logged("kv table")) << "a new store is no vanished table";
+}
+
+// The store is only ever a regular file of its own: a link to a database elsewhere is moved aside
+// like a corrupt store (the database it points at is never opened), and so is a link in place of the
+// log or index file, alone.
+TEST_F(UserDefaultTest, LinksInPlaceOfTheStoreOrItsFilesAreMovedAsideNotFollowed) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string outside = (elsewhere / "other.sqlite").string();
+    UserDefault::openAt(outside)->setIntegerForKey("coinsnum", 999);
+    UserDefault::reset();
+    const auto outsideFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(elsewhere)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = outsideFiles();
+    const fs::path data = dir_ / "data";
+
+    struct Case {
+        const char* name;
+        const char* link;  // which file of the store is the link
+        bool storeMovedAside;
+    } cases[] = {{"store", "", true}, {"log", "-wal", false}, {"index", "-shm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        const std::string store = (data / UserDefault::kFileName).string();
+        if (*c.link) {
+            UserDefault::openAt(store)->setIntegerForKey("coinsnum", 5);
+            UserDefault::reset();
+        }
+        fs::create_symlink(outside + c.link, store + c.link);
+        logs_.clear();
+        UserDefault* ud = UserDefault::openAt(store);
+        EXPECT_TRUE(ud->isPersistent());
+        EXPECT_TRUE(logged("symbolic link")) << (logs_.empty() ? "" : logs_[0]);
+        EXPECT_EQ(ud->getIntegerForKey("coinsnum", -1), c.storeMovedAside ? -1 : 5);
+        ud->setIntegerForKey("coinsnum", 6);
+        UserDefault::reset();
+        EXPECT_FALSE(fs::is_symlink(store + c.link));
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(data))
+            aside += fs::is_symlink(e.symlink_status()) &&
+                     e.path().string().find(".corrupt-") != std::string::npos;
+        EXPECT_EQ(aside, 1) << "the link is kept, renamed";
+    }
+    EXPECT_EQ(outsideFiles(), before) << "nothing was created beside the other database";
+    EXPECT_EQ(UserDefault::openAt(outside)->getIntegerForKey("coinsnum"), 999);
 }

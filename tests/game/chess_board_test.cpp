@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "APLib/GameBase.h"
 #include "APLib/Layout.h"
 #include "DataManager/DataController.h"
 #include "board/ChessCore.h"
@@ -21,6 +26,7 @@
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
 #include "play/PlayTables.h"
+#include "play/SaveNotice.h"
 
 using namespace engine;
 
@@ -536,6 +542,154 @@ TEST_F(ChessBoardTest, AutoplayTenStagesThroughTheTouchPath) {
         EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
         EXPECT_EQ(line.rfind("Waring", 0), std::string::npos) << line;
     }
+}
+
+std::string boardText() {
+    std::string text;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            text += std::to_string(ChessCore::getInstance()->getObject(x, y)->getnColor()) + ",";
+    return text;
+}
+
+// Every settled turn saves the whole game at once: a process killed between two moves continues
+// from exactly the board, stage and score of the last settled turn, and the menu offers it.
+TEST_F(ChessBoardTest, EverySettledTurnIsSavedForContinuing) {
+    DataController::getInstance()->setTouchMode(false);
+    ChessBoard* board = startPlay(ChessBoard::kNewGame);
+    ASSERT_TRUE(waitUntilUnlocked());
+    for (int move = 0; move < 3; ++move) {
+        const auto group = Model::read().largest();
+        ASSERT_GE(group.size(), 2u);
+        tap(cellCentre(group[0].first, group[0].second));
+        ASSERT_TRUE(runUntil([&] { return !board->isBoardTouchEnabled(); }, 1));
+        ASSERT_TRUE(waitUntilUnlocked());
+        SCOPED_TRACE(move);
+        EXPECT_EQ(store()->getIntegerForKey("guan"), board->getCurrentStage());
+        EXPECT_EQ(store()->getIntegerForKey("Score"), board->getCurrentScore());
+        EXPECT_EQ(store()->getIntegerForKey("lastScore"), board->getLastScore());
+        EXPECT_EQ(store()->getStringForKey("chessdata"), boardText());
+        EXPECT_TRUE(store()->getBoolForKey("isEnable"));
+    }
+    const std::string saved = boardText();
+    const int score = board->getCurrentScore();
+    // A kill now: what the next start reads is the store alone, and the menu offers the game.
+    UserDefault::openAt((dir_ / "store.sqlite").string());
+    DataController::destroyInstance();
+    EXPECT_TRUE(DataController::getInstance()->getContiEnable());
+    ChessBoard* again = startPlay(ChessBoard::kContinue);
+    ASSERT_TRUE(waitUntilUnlocked());
+    EXPECT_EQ(again->getCurrentScore(), score);
+    EXPECT_EQ(again->getLabelScore(), score);
+    EXPECT_EQ(boardText(), saved);
+}
+
+// Garbage under "chessdata" is no cleared board: the stage goes on at its saved score with a fresh
+// deal, and nothing of the end-of-stage bonus is paid.
+TEST_F(ChessBoardTest, UnreadableSavedBoardContinuesTheStageWithAFreshDeal) {
+    saveGame(2, 1200, {});
+    store()->setStringForKey("chessdata", "x,y,z,9,9,");
+    DataController::getInstance()->setTouchMode(false);
+    ChessBoard* board = startPlay(ChessBoard::kContinue);
+    ASSERT_TRUE(waitUntilUnlocked());
+    step(framesFor(2));
+    EXPECT_EQ(board->getCurrentStage(), 2);
+    EXPECT_EQ(board->getCurrentScore(), 1200);
+    int tiles = 0;
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) tiles += ChessCore::getInstance()->getObject(x, y)->getnColor() != 0;
+    EXPECT_EQ(tiles, 100);
+}
+
+// Stage numbers and scores from the store or the command line stay where int arithmetic holds: the
+// stage is held to the last one whose target fits, scores stop at the int limit.
+TEST_F(ChessBoardTest, HugeStagesAndScoresStayInRange) {
+    struct Case {
+        const char* name;
+        int mode;
+        int storedStage;
+        int storedScore;
+        int stage;
+    } cases[] = {
+        {"stored stage", ChessBoard::kContinue, INT_MAX, INT_MAX, play::kMaxStage},
+        {"chosen stage", 500000, 1, 0, play::kMaxStage},
+        {"stored score", ChessBoard::kContinue, 3, INT_MAX, 3},
+    };
+    DataController::getInstance()->setTouchMode(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tiles pair = {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 2}, {{3, 0}, 2}};
+        saveGame(c.storedStage, c.storedScore, pair);
+        store()->setIntegerForKey("highScore", c.storedScore);
+        store()->deleteValueForKey("bestStage");
+        DataController::getInstance()->updateData();
+        ChessBoard* board = startPlay(c.mode);
+        ASSERT_TRUE(waitUntilUnlocked());
+        EXPECT_EQ(board->getCurrentStage(), c.stage);
+        EXPECT_EQ(board->getCurrentTarget(), play::targetScore(c.stage));
+        if (c.stage == play::kMaxStage) {
+            EXPECT_GT(board->getCurrentTarget(), 2000000000);
+        }
+        if (c.mode != ChessBoard::kContinue) continue;
+        tap(cellCentre(0, 0));
+        ASSERT_TRUE(runUntil([&] { return !board->isBoardTouchEnabled(); }, 1));
+        ASSERT_TRUE(waitUntilUnlocked());
+        EXPECT_EQ(board->getCurrentScore(), INT_MAX);
+        // The last move passes the stage with its bonus; past the last stage there is none to go to.
+        tap(cellCentre(0, 0));
+        ASSERT_TRUE(runUntil([&] { return store()->hasKey("bestStage"); }, 10));
+        EXPECT_EQ(store()->getIntegerForKey("bestStage"), std::min(c.stage + 1, play::kMaxStage));
+        EXPECT_EQ(board->getCurrentScore(), INT_MAX);
+        EXPECT_LE(board->getCurrentStage(), play::kMaxStage);
+    }
+}
+
+// A save the disk refuses (here a file-size limit, which fails writes like a full disk) keeps the
+// last good save whole, and the player is told once in the run, over the screen, in their language.
+TEST_F(ChessBoardTest, UnsavableProgressKeepsTheLastSaveAndIsNoticedOnce) {
+    savenotice::install();
+    DataController::getInstance()->setTouchMode(false);
+    ChessBoard* board = startPlay(ChessBoard::kNewGame);
+    ASSERT_TRUE(waitUntilUnlocked());
+    const std::string savedBoard = store()->getStringForKey("chessdata");
+    ASSERT_FALSE(savedBoard.empty());
+
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit tight = before;
+    tight.rlim_cur = 1;
+    auto moveWhileFull = [&] {
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        const auto group = Model::read().largest();
+        tap(cellCentre(group[0].first, group[0].second));
+        const bool settled =
+            runUntil([&] { return !board->isBoardTouchEnabled(); }, 1) && waitUntilUnlocked();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        return settled;
+    };
+    ASSERT_TRUE(moveWhileFull());
+    step();
+    Node* notice = Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag);
+    ASSERT_NE(notice, nullptr);
+    std::vector<std::string> texts;
+    for (Node* child : notice->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child)) texts.push_back(label->getString());
+    EXPECT_EQ(texts, std::vector<std::string>{GameBase::getCString("savefail")});
+    EXPECT_EQ(store()->getStringForKey("chessdata"), savedBoard);
+    EXPECT_EQ(store()->getIntegerForKey("Score"), 0);
+
+    step(framesFor(savenotice::kShowFor + 0.1));
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag), nullptr);
+    ASSERT_TRUE(moveWhileFull());
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(savenotice::kTag), nullptr)
+        << "once a run";
+    // Room again: the next settled turn is saved.
+    const auto group = Model::read().largest();
+    tap(cellCentre(group[0].first, group[0].second));
+    ASSERT_TRUE(runUntil([&] { return !board->isBoardTouchEnabled(); }, 1) && waitUntilUnlocked());
+    EXPECT_EQ(store()->getIntegerForKey("Score"), board->getCurrentScore());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,26 @@ TEST_F(DataControllerTest, CoinChangesSignalDisplaysInOrderAndWriteAtOnce) {
     record()->setCoinDisplay(DataController::CoinDisplay::PlayScene, nullptr);
     record()->setCoinsNum(21);
     EXPECT_EQ(heard, (std::vector<std::string>{"menu 1", "props 1"}));
+}
+
+// A stored balance may be anything: coins added to it or a change signalled stop at the int limits.
+TEST_F(DataControllerTest, CoinArithmeticStopsAtTheLimits) {
+    firstrun::initData();
+    std::vector<int> heard;
+    record()->setCoinDisplay(DataController::CoinDisplay::MainMenu, [&](int d) { heard.push_back(d); });
+    record()->setCoinsNum(INT_MAX - 3);
+    record()->addCoins(10);
+    EXPECT_EQ(record()->getCoinsNum(), INT_MAX);
+    record()->setCoinsNum(INT_MIN);
+    EXPECT_EQ(heard.back(), INT_MIN) << "the change from INT_MAX to INT_MIN is told as far as it fits";
+    record()->addCoins(-1);
+    EXPECT_EQ(record()->getCoinsNum(), INT_MIN);
+    EXPECT_EQ(store()->getIntegerForKey(keys::kCoinsNum), INT_MIN);
+
+    // A level read from a damaged store does not overflow its threshold.
+    record()->setWatchLevel(1'000'000);
+    record()->setWatchScore(INT_MAX);
+    EXPECT_EQ(record()->getWatchLevel(), 1'000'000);
 }
 
 TEST_F(DataControllerTest, BestScoreOnlyRisesAndMarksTheGame) {

@@ -13,6 +13,18 @@ TEST(PlayTables, StageTargetsFollowTableThenFormula) {
     for (const Case& c : cases) EXPECT_EQ(play::targetScore(c.stage), c.target) << "stage " << c.stage;
 }
 
+// Every stage a player can be given has an exact target that fits in an int; past the last such
+// stage (from the store, the command line or a pass) the stage is held there.
+TEST(PlayTables, StagesAreHeldWhereTheTargetStillFits) {
+    EXPECT_EQ(play::targetScore(play::kMaxStage), play::wideTargetScore(play::kMaxStage));
+    EXPECT_GT(play::targetScore(play::kMaxStage), play::targetScore(play::kMaxStage - 1));
+    for (int stage : {play::kMaxStage + 1, 500000, 2147483647}) {
+        EXPECT_EQ(play::clampStage(stage), play::kMaxStage) << stage;
+        EXPECT_EQ(play::targetScore(stage), play::targetScore(play::kMaxStage)) << stage;
+    }
+    EXPECT_EQ(play::clampStage(-5), 1);
+}
+
 TEST(PlayTables, TargetsGrowWithEveryStage) {
     for (int s = 1; s < 200; ++s) EXPECT_LT(play::targetScore(s), play::targetScore(s + 1)) << s;
 }

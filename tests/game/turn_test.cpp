@@ -426,12 +426,22 @@ TEST_F(Turn, SavedBoardRoundTripsThroughTheStore) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(kChessDataKey, ""), empty);
 }
 
-TEST_F(Turn, DamagedSavedBoardDealsEmptyCells) {
-    engine::UserDefault::getInstance()->setStringForKey(kChessDataKey, "1,2,9,-1,x,3");
-    core->initData(false);
-    const auto rows = shape();
-    EXPECT_EQ(rows[9], "12...3....");
-    EXPECT_EQ(pictureCount(), 3);
+// A stored board that is not 100 colour indices with a tile among them is no board to continue: it
+// would count as cleared and pay the bonus. The stage gets a freshly dealt full board instead.
+TEST_F(Turn, UnreadableSavedBoardDealsAFreshBoard) {
+    std::string noTile;
+    for (int i = 0; i < 100; ++i) noTile += "0,";
+    for (const std::string& text : {std::string("1,2,9,-1,x,3"), std::string(), std::string("abc"), noTile,
+                                    noTile.substr(2) + "7,", noTile + "1,"}) {
+        SCOPED_TRACE(text);
+        restartProcess();
+        buildPlay();
+        engine::UserDefault::getInstance()->setStringForKey(kChessDataKey, text);
+        core->initData(false);
+        EXPECT_EQ(pictureCount(), 100);
+        EXPECT_TRUE(
+            logged("ChessCore: the saved board cannot be read; dealing a fresh board at the saved score"));
+    }
 }
 
 // What the player sees: after a seeded deal every cell's centre shows its tile's colour; after a

@@ -6,7 +6,8 @@ Run tools/text/make_text.py afterwards; it writes assets/local/*-new.xml and ass
 Where each key appears (size in points where it is tight):
   Play screen, score bar      backshow1 (before the stage number), backshow2 (before the target)
   Play screen, board          xuanzhong / xuanzhong2 (tiles, points; 2 is for 12+ tiles, which earn a
-                              coin), props2tip (after a shuffle)
+                              coin), props2tip (after a shuffle), savefail (notice, once, when the
+                              game cannot be saved)
   Play screen, effects        diguan (stage banner, stage), mubiao (banner, target score), haisheng
                               (tiles left), jiangli (end-of-stage bonus caption)
   Magic colour panel          magictip1 + magictip3 (shown joined), magictip2 (coins owned), close
@@ -75,6 +76,10 @@ TEXTS = {
     "props2tip": row("Tiles shuffled!", "方块已重新排列！", "方塊已重新排列！", "¡Fichas mezcladas!",
                      "Tuiles mélangées !", "Ubin diacak!", "Tessere mescolate!", "シャッフルしました！",
                      "타일을 섞었어요!", "สลับบล็อกแล้ว!", "Đã xáo trộn các ô!"),
+    "savefail": row("Your game cannot be saved right now.", "不能保存进度", "無法保存進度",
+                    "No se puede guardar la partida", "Impossible d'enregistrer la partie",
+                    "Permainan tidak dapat disimpan", "Impossibile salvare la partita", "ゲームを保存できません",
+                    "게임을 저장하지 못했어요", "บันทึกเกมไม่ได้", "Không thể lưu trò chơi"),
     "diguan": row("Stage %d", "第%d关", "第%d關", "Nivel %d", "Niveau %d", "Level %d", "Livello %d",
                   "ステージ %d", "스테이지 %d", "ด่าน %d", "Màn %d"),
     "mubiao": row("Target: %d", "目标分：%d", "目標分：%d", "Meta: %d", "Objectif : %d", "Target: %d",

@@ -15,6 +15,7 @@
 #include "online/OnlineSettings.h"
 #include "platform/HostLinks.h"
 #include "platform/toolsAN.h"
+#include "play/SaveNotice.h"
 
 namespace game::testing {
 
@@ -45,6 +46,7 @@ void GameTest::TearDown() {
     DataController::destroyInstance();
     APSound::end();
     HostLinks::reset();
+    savenotice::reset();
     GameParam::reset();
     OnlineSettings::reset();
     HeadlessTest::TearDown();

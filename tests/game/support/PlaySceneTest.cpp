@@ -19,6 +19,7 @@
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 #include "play/PlayHooks.h"
+#include "play/SaveNotice.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +56,7 @@ void PlaySceneTest::TearDown() {
     DataController::destroyInstance();
     PlayHooks::reset();
     HostLinks::reset();
+    savenotice::reset();
     engine::SpriteFrameCache::reset();
     HeadlessTest::TearDown();
     engine::setLogToStderr(true);
