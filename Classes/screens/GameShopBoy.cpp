@@ -172,7 +172,11 @@ bool GameShopBoy::init() {
                                                     [this](engine::Ref* sender) { _VideoButton(sender); });
         if (video) {
             video->setPosition(centre.x, centre.y - 268.8f);
-            place(video, rowText(GameBase::getCString("freecoins"), 40), 0.55f, 0.5f);
+            engine::Label* caption = rowText(GameBase::getCString("freecoins"), 40);
+            // Beside the coin picture, inside the button's rim, in every language.
+            if (caption)
+                fitLabel(caption, video->getContentSize().width * 0.6f, video->getContentSize().height * 0.6f, 20);
+            place(video, caption, 0.57f, 0.5f);
             place(video, Sprite::create("award/awardcoin.png"), 0.15f, 0.5f);
             menu_->addChild(video, 1, kVideoTag);
         }
@@ -197,9 +201,12 @@ void GameShopBoy::addProductRow(int number, float y) {
           number + kAmountTagOffset);
     if (bonus) {
         if (Sprite* badge = Sprite::create("shopboy/shouchong.png")) {
-            place(badge,
-                  APLabel::create(1, kRowFont, GameBase::getCString(keyed("shouchong", number)), 25, true),
-                  0.5f, 0.5f);
+            engine::Label* text =
+                APLabel::create(1, kRowFont, GameBase::getCString(keyed("shouchong", number)), 25, true);
+            // "+12 in regalo" and the like run longer than the badge drawn for the English text.
+            if (text)
+                fitLabel(text, badge->getContentSize().width * 0.8f, badge->getContentSize().height * 0.8f, 14);
+            place(badge, text, 0.5f, 0.5f);
             place(row, badge, 0.62f, 0.8f, 2, number + kBadgeTagOffset);
         }
     }
