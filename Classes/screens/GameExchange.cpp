@@ -116,7 +116,7 @@ bool GameExchange::init() {
         addChild(text, 2);
     }
 
-    field_ = engine::TextField::create("请输入兑换码", "Arial", 40);
+    field_ = engine::TextField::create(GameBase::getCString("ExchangeInput"), "Arial", 40);
     field_->setContentSize(Size(350, 65));
     field_->setTextColor(kWhite);
     field_->setPlaceHolderColor(kWhite);

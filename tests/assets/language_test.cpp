@@ -185,6 +185,8 @@ TEST(LanguageFiles, HoldEveryKeyTheScreensAskFor) {
                                     "zheshi"};
     // The desktop's quit prompt, which stands in for the phone's exit dialog.
     wanted.insert("quitgame");
+    // The exchange code field's placeholder.
+    wanted.insert("ExchangeInput");
     for (int day = 1; day <= 7; ++day) wanted.insert(std::to_string(day) + "day");
     for (int n = 1; n <= 3; ++n) {
         for (const char* family : {"shopbut", "shouchong", "shopprice"})
@@ -225,6 +227,34 @@ TEST(LanguageFiles, CallersGetReadableTextFromTheCheckedFormatter) {
         EXPECT_NE(rank.find("2.5"), std::string::npos) << file << ": " << rank;
         EXPECT_NE(rank.find('%'), std::string::npos) << file << ": " << rank;
     }
+}
+
+// Thai writes no spaces between words: its file marks the word boundaries with zero-width spaces so
+// labels wrap between words. A mark sits only between two Thai letters, and no Thai word runs on for
+// more than a short word's letters without one.
+TEST(LanguageFiles, ThaiMarksItsWordBoundaries) {
+    constexpr char32_t kMark = 0x200B;
+    constexpr size_t kLongestWord = 12;
+    auto thai = [](char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; };
+    size_t marks = 0;
+    for (const auto& [file, texts] : allTexts()) {
+        for (const auto& [key, text] : texts) {
+            bool valid = false;
+            const std::vector<char32_t> chars = decodeUtf8(text, &valid);
+            size_t run = 0;
+            for (size_t i = 0; i < chars.size(); ++i) {
+                if (chars[i] == kMark) {
+                    ++marks;
+                    EXPECT_EQ(file, "th-new.xml") << key;
+                    EXPECT_TRUE(i > 0 && i + 1 < chars.size() && thai(chars[i - 1]) && thai(chars[i + 1]))
+                        << file << " " << key << ": a mark at character " << i << " not between Thai letters";
+                }
+                run = thai(chars[i]) ? run + 1 : 0;
+                EXPECT_LE(run, kLongestWord) << file << " " << key << ": a long run of Thai without a mark";
+            }
+        }
+    }
+    EXPECT_GT(marks, 50u);
 }
 
 // The bitmap font is baked from charset.txt, so a text edited without regenerating it draws holes.

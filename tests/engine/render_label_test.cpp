@@ -233,6 +233,22 @@ void writeBitmapFont(const std::filesystem::path& dir) {
 
 }  // namespace
 
+// The zero-width spaces that mark Thai word boundaries are invisible: a text with them draws exactly
+// the picture of the text without them, in a system font and in a bitmap font that lacks the glyph.
+TEST_F(LabelTest, ZeroWidthSpacesTakeNoRoom) {
+    Label* marked = Label::createWithSystemFont("เลือก\u200bด่าน\u200bที่", "Arial", 30);
+    Label* plain = Label::createWithSystemFont("เลือกด่านที่", "Arial", 30);
+    ASSERT_TRUE(marked && plain);
+    EXPECT_EQ(marked->getContentSize(), plain->getContentSize());
+    EXPECT_TRUE(sameTexture(marked->getTexture(), plain->getTexture()));
+
+    writeBitmapFont(dir_);
+    Label* bitmapMarked = Label::createWithBMFont("font/blocks.fnt", "B\u200bA\u200b");
+    Label* bitmapPlain = Label::createWithBMFont("font/blocks.fnt", "BA");
+    ASSERT_TRUE(bitmapMarked && bitmapPlain);
+    EXPECT_EQ(bitmapMarked->getContentSize(), bitmapPlain->getContentSize());
+}
+
 TEST_F(LabelTest, BitmapFontLabelDrawsGlyphsFromItsPage) {
     writeBitmapFont(dir_);
     Scene* scene = runScene();

@@ -90,6 +90,9 @@ def printable(chars):
 
 
 ASCII = {chr(c) for c in range(32, 127)}
+# Invisible marks of the language files (Thai word boundaries): listed with no picture and no advance,
+# so the font covers every character a text holds and the marks take no room.
+ZERO_WIDTH = {"\u200b"}
 PUNCTUATION = set("’‘“”…–—•·°×©")
 
 
@@ -107,7 +110,7 @@ def text_chars(assets):
     for lo, hi in ((0xC0, 0xFF), (0x1EA0, 0x1EF9), (0x0E01, 0x0E5B), (0x3041, 0x3096), (0x30A1, 0x30FC)):
         chars.update(chr(c) for c in range(lo, hi + 1))
     chars.update("ĂăĐđĨĩŨũƠơƯư")
-    return printable(chars)
+    return printable(chars) | (chars & ZERO_WIDTH)
 
 
 def bake(assets, name, size, chars, chain, style):
@@ -118,7 +121,7 @@ def bake(assets, name, size, chars, chain, style):
     base = ascent + style.get("stroke", 0)
     glyphs = []
     missing = []
-    for ch in sorted(chars):
+    for ch in sorted(chars - ZERO_WIDTH):
         face = next((f for f in faces if f.has(ch)), None)
         if face is None:
             missing.append(ch)
@@ -176,6 +179,8 @@ def bake(assets, name, size, chars, chain, style):
              f"common lineHeight={line_height} base={base} scaleW={sw} scaleH={sh} pages={len(page_files)}"]
     for i, (fname, _, _) in enumerate(page_files):
         lines.append(f'page id={i} file="{fname}"')
+    for ch in sorted(ZERO_WIDTH & chars):
+        placed.append((ch, 0, 0, 0, 0, 0, 0, 0, 0))
     lines.append(f"chars count={len(placed)}")
     for ch, x, y, w, h, xo, yo, adv, page in sorted(placed, key=lambda p: ord(p[0])):
         lines.append(f"char id={ord(ch)} x={x} y={y} width={w} height={h} xoffset={xo} yoffset={yo} "

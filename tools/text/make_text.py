@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the text and data assets from committed sources:
 
-  assets/local/<lang>-new.xml   language files, from strings.py
+  assets/local/<lang>-new.xml   language files, from strings.py (Thai with its word boundaries
+                                marked by zero-width spaces, thai_words.py)
   assets/local/charset.txt      every character the language files and fixed texts use (for the
                                 bitmap-font baker: UTF-8, one run of characters per line, newlines
                                 are separators only)
@@ -23,6 +24,7 @@ from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import strings  # noqa: E402
+import thai_words  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -85,10 +87,15 @@ def write(path, data):
         f.write(data)
 
 
+def shipped(lang, text):
+    """The text as the language file holds it: Thai gets its word boundaries marked for wrapping."""
+    return thai_words.mark_words(text) if lang == "th" else text
+
+
 def write_language_files():
     for lang in strings.LANGS:
         body = "".join(
-            f"\t<key>{escape(key)}</key>\n\t<string>{escape(strings.TEXTS[key][lang])}</string>\n"
+            f"\t<key>{escape(key)}</key>\n\t<string>{escape(shipped(lang, strings.TEXTS[key][lang]))}</string>\n"
             for key in sorted(strings.TEXTS)
         )
         write(os.path.join(ASSETS, "local", f"{lang}-new.xml"), HEADER + body + FOOTER)
@@ -97,8 +104,8 @@ def write_language_files():
 def write_charset():
     chars = set(chr(c) for c in range(0x20, 0x7F))  # formatted numbers and signs can be any ASCII
     for by_lang in strings.TEXTS.values():
-        for text in by_lang.values():
-            chars.update(text)
+        for lang, text in by_lang.items():
+            chars.update(shipped(lang, text))
     for text in strings.FIXED_TEXTS:
         chars.update(text)
     chars.discard("\n")

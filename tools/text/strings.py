@@ -24,7 +24,8 @@ Where each key appears (size in points where it is tight):
                               (discount badge, 20), freecoins
   Gift pack                   libao1 (title, 60), libao2, libao4, libao5 (next to a coin), libao (button)
   Daily reward                logictitle, 1day-7day (row tag, 20), awardShow (coins), awardBut
-  Exchange and follow         menu_week_gift / menu_exchange (tabs), InviteLabel, ExchangeGet, Attent,
+  Exchange and follow         menu_week_gift / menu_exchange (tabs), InviteLabel, ExchangeInput (code field
+                              placeholder), ExchangeGet, Attent,
                               ExchangeHit (wrong code), ExchangeHit2 (already redeemed), AttentInfo, WxBtn
   Stage select                SelectDes (hint), OpenStage (stage), BestScore, Challenge (coins = stage),
                               GoinGame
@@ -240,6 +241,9 @@ TEXTS = {
                        "교환하기", "แลกรับ", "Đổi thưởng"),
     "Attent": row("Follow", "关注", "關注", "Seguir", "Suivre", "Ikuti", "Segui", "フォロー", "팔로우", "ติดตาม",
                   "Theo dõi"),
+    "ExchangeInput": row("Enter your code", "请输入兑换码", "請輸入兌換碼", "Introduce el código", "Saisissez le code",
+                         "Masukkan kode", "Inserisci il codice", "コードを入力", "코드 입력", "กรอกโค้ด",
+                         "Nhập mã"),
     "ExchangeHit": row("Invalid code. Please check it and try again.", "兑换码错误，请检查后重试",
                        "兌換碼錯誤，請檢查後重試", "Código no válido. Revísalo e inténtalo de nuevo.",
                        "Code invalide. Vérifiez-le et réessayez.", "Kode tidak valid. Periksa lalu coba lagi.",
