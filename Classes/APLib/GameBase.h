@@ -24,6 +24,13 @@ public:
     // Whether the player's language has its own versions of the pictures with words: English and
     // simplified Chinese. Traditional Chinese would read simplified characters, so it has none.
     static bool hasWordPictures();
+    // The suffix of the picture versions drawn for the player's language: "-en", "-cn", "-tw"
+    // (traditional Chinese), or "" for languages whose words the game draws over a plain picture.
+    static std::string wordPictureSuffix();
+    // The picture of `pattern` (its "%s" is the version suffix) for the player's language: its own
+    // version where that file exists, else the plain picture, which carries no words and wants them
+    // drawn over it (`carriesWords` false), else the English version.
+    static std::string languagePicture(const std::string& pattern, bool* carriesWords = nullptr);
     // Inserts a line break after every `width` bytes (bytes, not characters).
     static std::string stringControll(const std::string& text, size_t width);
 

@@ -57,16 +57,51 @@ std::string GameBase::getPicName() {
     }
 }
 
+namespace {
+bool traditionalChinese() {
+    const std::string code = toolsAN::getPhoneLanguage();
+    return code.find("Hant") != std::string::npos || code.find("TW") != std::string::npos ||
+           code.find("HK") != std::string::npos;
+}
+
+std::string withSuffix(const std::string& pattern, const std::string& suffix) {
+    std::string name = pattern;
+    if (size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, suffix);
+    return name;
+}
+}  // namespace
+
 bool GameBase::hasWordPictures() {
     switch (engine::Language::current()) {
         case engine::LanguageType::English: return true;
-        case engine::LanguageType::Chinese: {
-            const std::string code = toolsAN::getPhoneLanguage();
-            return code.find("Hant") == std::string::npos && code.find("TW") == std::string::npos &&
-                   code.find("HK") == std::string::npos;
-        }
+        case engine::LanguageType::Chinese: return !traditionalChinese();
         default: return false;
     }
+}
+
+std::string GameBase::wordPictureSuffix() {
+    switch (engine::Language::current()) {
+        case engine::LanguageType::English: return "-en";
+        case engine::LanguageType::Chinese: return traditionalChinese() ? "-tw" : "-cn";
+        default: return "";
+    }
+}
+
+std::string GameBase::languagePicture(const std::string& pattern, bool* carriesWords) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string suffix = wordPictureSuffix();
+    const std::string own = withSuffix(pattern, suffix);
+    const std::string plain = withSuffix(pattern, "");
+    bool words = true;
+    std::string name = withSuffix(pattern, "-en");
+    if (!suffix.empty() && files->isFileExist(own)) {
+        name = own;
+    } else if (files->isFileExist(plain)) {
+        name = plain;
+        words = false;
+    }
+    if (carriesWords) *carriesWords = words;
+    return name;
 }
 
 std::string GameBase::stringControll(const std::string& text, size_t width) {

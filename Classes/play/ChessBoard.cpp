@@ -135,7 +135,9 @@ void ChessBoard::buildButtons() {
     }
 
     const bool chinese = Language::current() == LanguageType::Chinese;
-    const std::string community = chinese ? "pause/pausekt.png" : "pause/pausekt-en.png";
+    const std::string community = !chinese                                  ? "pause/pausekt-en.png"
+                                  : GameBase::wordPictureSuffix() == "-tw" ? "pause/pausekt-tw.png"
+                                                                           : "pause/pausekt.png";
     communityButton_ =
         MenuItemImage::create(community, community, community, [this](Ref*) { ktplayHandle(); });
     if (communityButton_) {

@@ -157,10 +157,7 @@ void EffectManager::showBigFontPart() {
     std::string file;
     if (kind == play::kPraiseTarget) {
         // Languages without their own version show the mark without words, not English ones.
-        const bool english = Language::current() == LanguageType::English;
-        file = !GameBase::hasWordPictures() ? "play/partid10.png"
-               : english                    ? "play/partid10-en.png"
-                                            : "play/partid10-cn.png";
+        file = GameBase::languagePicture("play/partid10%s.png");
     } else {
         file = "play/partid" + number(kind) + ".png";
     }

@@ -66,6 +66,24 @@ engine::Label* label(const std::string& text, float size) {
     return APLabel::create(1, kMarkerFelt, text, size, true);
 }
 
+// The bottom entries' word band, in the entry picture's own points (tools/art/pics_menu.py).
+constexpr float kBandY = 23, kBandWidth = 100, kBandHeight = 26;
+
+// A bottom entry's picture in the player's language; the plain picture of a language without its
+// own version gets the words of `key` on its band.
+engine::Sprite* entryPicture(const char* pattern, const char* key) {
+    bool carriesWords = true;
+    engine::Sprite* picture = engine::Sprite::create(GameBase::languagePicture(pattern, &carriesWords));
+    if (picture && !carriesWords) {
+        if (engine::Label* words = label(GameBase::getCString(key), 22)) {
+            fitLabel(words, kBandWidth, kBandHeight, 10);
+            words->setPosition(picture->getContentSize().width / 2, kBandY);
+            picture->addChild(words, 1);
+        }
+    }
+    return picture;
+}
+
 // One burst of the fireworks: a particle file at a proportional point and its sound.
 struct Burst {
     float delay;
@@ -253,10 +271,12 @@ void GameMenu::buildScreen() {
 
 void GameMenu::buildHiddenEntries(engine::Menu* menu) {
     engine::Size win = engine::Director::getInstance()->getWinSize();
-    const std::string suffix = GameBase::getPicName() == "-cn" ? "-cn" : "-en";
-    auto bottomEntry = [&](const std::string& picture, engine::Vec2 at, engine::MenuItem::Callback callback) {
-        auto* item = engine::MenuItemImage::create(picture, picture, std::move(callback));
-        if (!item) return static_cast<engine::MenuItemImage*>(nullptr);
+    auto bottomEntry = [&](const char* pattern, const char* key, engine::Vec2 at,
+                           engine::MenuItem::Callback callback) {
+        engine::Sprite* normal = entryPicture(pattern, key);
+        engine::Sprite* pressed = entryPicture(pattern, key);
+        if (!normal || !pressed) return static_cast<engine::MenuItemSprite*>(nullptr);
+        auto* item = engine::MenuItemSprite::create(normal, pressed, nullptr, std::move(callback));
         item->setAnchorPoint({0.5f, 0});
         item->setPosition(at);
         item->setVisible(false);
@@ -265,8 +285,8 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
     };
 
     if (!UserDefault::getInstance()->getBoolForKey(keys::kIsBuy, false)) {
-        if (auto* gift = bottomEntry(screens::pictureName("menu/shouchong_%s.png", suffix),
-                                     APCCPointMake(0.1f, 0.11f), [this](engine::Ref*) {
+        if (auto* gift = bottomEntry("menu/shouchong_%s.png", "chaozhi1", APCCPointMake(0.1f, 0.11f),
+                                     [this](engine::Ref*) {
                                          click();
                                          if (GameRecharge* gift = GameRecharge::create())
                                              addChild(gift, kGiftPackZ, kGiftPackDialogTag);
@@ -275,11 +295,14 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
             gift->setTag(kGiftPackEntryTag);
         }
     }
-    bottomEntry(screens::pictureName("menu/btn_active%s.png", suffix), APCCPointMake(0.29f, 0.11f),
+    bottomEntry("menu/btn_active%s.png", "menu_active", APCCPointMake(0.29f, 0.11f),
                 [](engine::Ref*) { tools::openUrlInApp(TILEFALL_ANNOUNCEMENT_URL); });
-    if (auto* shop =
-            bottomEntry(screens::pictureName("menu/gameshop_%s.png", suffix), APCCPointMake(0.87f, 0.11f),
-                        [this](engine::Ref* sender) { _shopHandle(sender); })) {
+    // The shop entry's caption is its word: on the band of the plain picture, else over the picture.
+    bool shopWords = true;
+    GameBase::languagePicture("menu/gameshop_%s.png", &shopWords);
+    if (auto* shop = bottomEntry("menu/gameshop_%s.png", "gameshop", APCCPointMake(0.87f, 0.11f),
+                                 [this](engine::Ref* sender) { _shopHandle(sender); });
+        shop && shopWords) {
         engine::Label* caption = label(GameBase::getCString("gameshop"), 35);
         caption->setPosition(shop->getContentSize().width / 2, shop->getContentSize().height / 2);
         shop->addChild(caption);
@@ -292,10 +315,13 @@ void GameMenu::buildHiddenEntries(engine::Menu* menu) {
         menu->addChild(shopButton);
     }
     if (tools::IsNotAppReview()) {
-        const std::string picture = screens::pictureName("menu/btn_exchange%s.png", suffix);
-        if (auto* exchange = engine::MenuItemImage::create(picture, picture, [this](engine::Ref*) {
-                if (GameExchange* dialog = GameExchange::create()) addChild(dialog, kExchangeZ);
-            })) {
+        engine::Sprite* normal = entryPicture("menu/btn_exchange%s.png", "menu_exchange");
+        engine::Sprite* pressed = entryPicture("menu/btn_exchange%s.png", "menu_exchange");
+        auto open = [this](engine::Ref*) {
+            if (GameExchange* dialog = GameExchange::create()) addChild(dialog, kExchangeZ);
+        };
+        if (auto* exchange =
+                normal && pressed ? engine::MenuItemSprite::create(normal, pressed, nullptr, open) : nullptr) {
             exchange->setAnchorPoint({0.5f, 0});
             exchange->setPosition(APCCPointMake(0.48f, 0.11f));
             menu->addChild(exchange, 2);

@@ -53,13 +53,8 @@ bool GameRecharge::init() {
         coin->setPosition(backSize.width * 0.44f, backSize.height * 0.29f);
         back->addChild(coin, 2, kCoinTag);
     }
-    const engine::LanguageType language = engine::Language::current();
-    const bool chinese = language == engine::LanguageType::Chinese;
-    if (chinese || language == engine::LanguageType::English) {
-        const char* amountPicture = !chinese                     ? "over/glodfnt-en.png"
-                                    : GameBase::hasWordPictures() ? "over/glodfnt-cn.png"
-                                                                  : "over/glodfnt-tw.png";
-        if (Sprite* amount = Sprite::create(amountPicture)) {
+    if (const std::string suffix = GameBase::wordPictureSuffix(); !suffix.empty()) {
+        if (Sprite* amount = Sprite::create("over/glodfnt" + suffix + ".png")) {
             amount->setPosition(backSize.width / 2, backSize.height / 2);
             back->addChild(amount);
         }

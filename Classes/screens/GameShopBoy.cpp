@@ -149,7 +149,7 @@ bool GameShopBoy::init() {
     menu_->addChild(closeButton);
 
     if (!UserDefault::getInstance()->getBoolForKey(keys::kIsBuy, false)) {
-        std::string picture = "shopboy/chaozhi" + GameBase::getPicName() + ".png";
+        const std::string picture = GameBase::languagePicture("shopboy/chaozhi%s.png");
         if (auto* gift = engine::MenuItemImage::create(picture, picture,
                                                        [this](engine::Ref* sender) { _chaozhi(sender); })) {
             gift->setPosition(centre.x, centre.y + 316.8f);

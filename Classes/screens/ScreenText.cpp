@@ -20,14 +20,10 @@ bool hasWordPictures() { return GameBase::hasWordPictures(); }
 
 engine::Sprite* wordPicture(const char* pattern, const std::string& key, float textSize, float x, float y,
                             float width, float height) {
-    if (hasWordPictures()) {
-        const bool english = engine::Language::current() == engine::LanguageType::English;
-        return engine::Sprite::create(pictureName(pattern, english ? "-en" : "-cn"));
-    }
-    const std::string neutral = pictureName(pattern, "");
-    if (!engine::FileUtils::getInstance()->isFileExist(neutral))
-        return engine::Sprite::create(pictureName(pattern, "-en"));
-    engine::Sprite* plate = engine::Sprite::create(neutral);
+    bool carriesWords = true;
+    const std::string picture = GameBase::languagePicture(pattern, &carriesWords);
+    if (carriesWords) return engine::Sprite::create(picture);
+    engine::Sprite* plate = engine::Sprite::create(picture);
     if (!plate) return nullptr;
     if (engine::Label* words =
             APLabel::create(1, "font/Marker Felt", GameBase::getCString(key), textSize, true)) {

@@ -18,7 +18,7 @@ std::string pictureName(const char* pattern, const std::string& suffix);
 // scripts, so it draws its words like every other language.
 bool hasWordPictures();
 
-// `pattern`'s "%s" replaced by "-en" or "-cn" where the language has its version; otherwise the
+// The language's own version of `pattern` where it exists (GameBase::languagePicture); otherwise the
 // neutral picture (no suffix) with the text of `key` drawn over it at (`x`, `y`) of its size,
 // shrunk to `width` and `height` of it. Falls back to the "-en" picture when there is no neutral
 // one. Null when no picture loads.

@@ -187,6 +187,8 @@ TEST(LanguageFiles, HoldEveryKeyTheScreensAskFor) {
     wanted.insert("quitgame");
     // The exchange code field's placeholder.
     wanted.insert("ExchangeInput");
+    // The activity entry's word on its plain picture.
+    wanted.insert("menu_active");
     for (int day = 1; day <= 7; ++day) wanted.insert(std::to_string(day) + "day");
     for (int n = 1; n <= 3; ++n) {
         for (const char* family : {"shopbut", "shouchong", "shopprice"})

@@ -130,7 +130,8 @@ TEST_F(EffectManagerTest, TargetPictureFollowsTheLanguage) {
     struct Case {
         const char* code;
         const char* picture;
-    } cases[] = {{"zh", "partid10-cn.png"}, {"zh-Hant-CN", "partid10.png"}, {"fr", "partid10.png"}};
+    } cases[] = {{"zh", "partid10-cn.png"}, {"zh-Hant-CN", "partid10-tw.png"}, {"fr", "partid10.png"},
+                 {"en", "partid10-en.png"}};
     for (const Case& c : cases) {
         Language::setCurrentCode(c.code);
         toolsAN::setPhoneLanguage(c.code);

@@ -58,6 +58,34 @@ TEST_F(UiKitTest, OverlayLabelIsEmptyWhereThePictureCarriesTheWords) {
     EXPECT_FALSE(label->isOutlineEnabled());
 }
 
+// A picture with words comes in the player's own version where there is one (traditional Chinese
+// too), else as the plain picture the caller writes on, else in English.
+TEST_F(UiKitTest, LanguagePictureTakesTheOwnVersionThenThePlainOne) {
+    struct Case {
+        const char* code;
+        const char* pattern;
+        const char* picture;
+        bool carriesWords;
+    } cases[] = {
+        {"en", "menu/spr_exchange%s.png", "menu/spr_exchange-en.png", true},
+        {"zh", "menu/spr_exchange%s.png", "menu/spr_exchange-cn.png", true},
+        {"zh-Hant-CN", "menu/spr_exchange%s.png", "menu/spr_exchange-tw.png", true},
+        {"ko", "menu/spr_exchange%s.png", "menu/spr_exchange.png", false},
+        {"zh-Hant-CN", "menu/shouchong_%s.png", "menu/shouchong_-tw.png", true},
+        {"th", "menu/shouchong_%s.png", "menu/shouchong_.png", false},
+        // No plain picture: the English one, as before.
+        {"ja", "over/glodfnt%s.png", "over/glodfnt-en.png", true},
+        {"zh-Hant-CN", "play/nothing%s.png", "play/nothing-en.png", true},
+    };
+    for (const Case& c : cases) {
+        engine::Language::setCurrentCode(c.code);
+        toolsAN::setPhoneLanguage(c.code);
+        bool carriesWords = !c.carriesWords;
+        EXPECT_EQ(GameBase::languagePicture(c.pattern, &carriesWords), c.picture) << c.code << " " << c.pattern;
+        EXPECT_EQ(carriesWords, c.carriesWords) << c.code << " " << c.pattern;
+    }
+}
+
 TEST_F(UiKitTest, FontFileNamesCarryTheLanguageSuffix) {
     struct Case { const char* device; int type; bool suffix; const char* want; };
     for (Case c : {Case{"zh", 1, true, "font/x_cn.fnt"}, Case{"ja", 2, true, "font/x_jp.ttf"},

@@ -2,7 +2,7 @@
 
 from pics_play import tile
 from registry import picture
-from svg import (FONT_CJK, FONT_FUN, FONT_LATIN, Doc, button, circle, g, panel, path, ribbon,
+from svg import (FONT_CJK, FONT_CJK_TC, FONT_FUN, FONT_LATIN, Doc, button, circle, g, panel, path, ribbon,
                  round_button, rrect, sparkle, star_points, text)
 
 
@@ -41,7 +41,7 @@ def title_cn():
 @picture("menu/pnm-tw.png")
 def title_tw():
     d = Doc(600, 300)
-    return d.add(title(d, 600, 300, "繽紛方塊", 118, FONT_CJK, sub="TILEFALL"))
+    return d.add(title(d, 600, 300, "繽紛方塊", 118, FONT_CJK_TC, sub="TILEFALL"))
 
 
 def register_button(name, w, h, scheme, pressed=False):
@@ -108,7 +108,8 @@ def entry(d, w, h, icon, words, scheme, family):
     out = round_button(d, w / 2, 50, 44, scheme)
     out += icon
     out += g(rrect(4, h - 40, w - 8, 34, 14, "#1f1857", stroke="#b4a6ff", sw=2.5), filt=d.shadow(2, 2, 0.4))
-    out += text(w / 2, h - 15, words, 22 if family == FONT_CJK else 19, "#ffffff", family)
+    if words:  # the plain entry leaves its band empty for the game to write on
+        out += text(w / 2, h - 15, words, 22 if family in (FONT_CJK, FONT_CJK_TC) else 19, "#ffffff", family)
     return out
 
 
@@ -142,15 +143,16 @@ def ticket_icon(cx, cy):
 
 
 ENTRIES = (
-    ("menu/shouchong_", gift_icon, "red", "首充礼包", "Gift Pack"),
-    ("menu/btn_active", flag_icon, "violet", "活动", "Events"),
-    ("menu/gameshop_", cart_icon, "green", "商店", "Shop"),
-    ("menu/btn_exchange", ticket_icon, "blue", "兑换", "Redeem"),
+    ("menu/shouchong_", gift_icon, "red", "首充礼包", "首充禮包", "Gift Pack"),
+    ("menu/btn_active", flag_icon, "violet", "活动", "活動", "Events"),
+    ("menu/gameshop_", cart_icon, "green", "商店", "商店", "Shop"),
+    ("menu/btn_exchange", ticket_icon, "blue", "兑换", "兌換", "Redeem"),
 )
 
 
-def register_entry(base, icon, scheme, cn, en):
-    for suffix, words, fam in (("-cn", cn, FONT_CJK), ("-en", en, FONT_FUN)):
+def register_entry(base, icon, scheme, cn, tw, en):
+    for suffix, words, fam in (("-cn", cn, FONT_CJK), ("-tw", tw, FONT_CJK_TC), ("-en", en, FONT_FUN),
+                               ("", None, None)):
         @picture(f"{base}{suffix}.png")
         def _e(words=words, fam=fam):
             d = Doc(124, 136)
@@ -190,9 +192,10 @@ def input_box():
                  rrect(8, 7, 104, 10, 5, "#ffffff", opacity=0.08))
 
 
-def register_title(name, cn, en):
+def register_title(name, cn, tw, en):
     # The neutral ribbon carries no words: other languages draw their own title over it.
-    for suffix, words, fam, size in (("-cn", cn, FONT_CJK, 46), ("-en", en, FONT_FUN, 40), ("", None, None, 0)):
+    for suffix, words, fam, size in (("-cn", cn, FONT_CJK, 46), ("-tw", tw, FONT_CJK_TC, 46), ("-en", en, FONT_FUN, 40),
+                                     ("", None, None, 0)):
         @picture(f"{name}{suffix}.png")
         def _t(words=words, fam=fam, size=size):
             d = Doc(440, 110)
@@ -202,8 +205,8 @@ def register_title(name, cn, en):
                          text(220, 51 + size * 0.36, words, size, "#ffffff", fam, stroke="#6d0f1c", sw=7))
 
 
-register_title("menu/spr_exchange", "兑换码", "Redeem Code")
-register_title("menu/spr_game_select", "选择关卡", "Select Stage")
+register_title("menu/spr_exchange", "兑换码", "兌換碼", "Redeem Code")
+register_title("menu/spr_game_select", "选择关卡", "選擇關卡", "Select Stage")
 
 
 @picture("menu/spr_select_frame.png")
@@ -224,7 +227,7 @@ SHUOMING = {
     "-cn": ("关卡选择说明", ["通过的关卡会出现在列表里。", "花一些金币就能从该关直接开始，",
                            "分数从你到达该关时的最好成绩算起。", "多闯几关，就能解锁更多关卡！"], FONT_CJK, 40, 25),
     "-tw": ("關卡選擇說明", ["通過的關卡會出現在列表裡。", "花一些金幣就能從該關直接開始，",
-                           "分數從你到達該關時的最好成績算起。", "多闖幾關，就能解鎖更多關卡！"], FONT_CJK, 40, 25),
+                           "分數從你到達該關時的最好成績算起。", "多闖幾關，就能解鎖更多關卡！"], FONT_CJK_TC, 40, 25),
     "-en": ("About Stage Select", ["Every stage you reach shows up here.", "Spend a few coins to start right at it,",
                                   "with the best score you had there.", "Go further to unlock more stages!"],
             FONT_FUN, 36, 23),
@@ -264,6 +267,12 @@ def bubble(words, fam, size):
 def community_cn():
     d = Doc(72, 72)
     return d.add(round_button(d, 36, 34, 32, "orange"), g(bubble("社区", FONT_CJK, 17), transform="translate(0,4)"))
+
+
+@picture("pause/pausekt-tw.png")
+def community_tw():
+    d = Doc(72, 72)
+    return d.add(round_button(d, 36, 34, 32, "orange"), g(bubble("社區", FONT_CJK_TC, 17), transform="translate(0,4)"))
 
 
 @picture("pause/pausekt-en.png")

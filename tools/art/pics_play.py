@@ -3,7 +3,7 @@
 import random
 
 from registry import picture
-from svg import (Doc, FONT_CJK, FONT_FUN, FONT_LATIN, circle, coin, g, mix, panel, path, rgb,
+from svg import (Doc, FONT_CJK, FONT_CJK_TC, FONT_FUN, FONT_LATIN, circle, coin, g, mix, panel, path, rgb,
                  ribbon, round_button, rrect, sparkle, star_points, text)
 
 # Tile colours follow the tints of the tile bursts so a burst always matches the tile it came from.
@@ -236,6 +236,12 @@ def praise_target():
 def praise_target_cn():
     d = Doc(400, 140)
     return d.add(target_reached(d, 400, 140, "目标达成!", 50, FONT_CJK))
+
+
+@picture("play/partid10-tw.png")
+def praise_target_tw():
+    d = Doc(400, 140)
+    return d.add(target_reached(d, 400, 140, "目標達成!", 50, FONT_CJK_TC))
 
 
 @picture("play/partid10-en.png")

@@ -5,10 +5,11 @@ import math
 from pics_menu import gift_icon
 from pics_play import tile
 from registry import picture
-from svg import (FONT_CJK, FONT_FUN, Doc, circle, coin, g, panel, path, ribbon, round_button, rrect,
+from svg import (FONT_CJK, FONT_CJK_TC, FONT_FUN, Doc, circle, coin, g, panel, path, ribbon, round_button, rrect,
                  sparkle, star_points, text)
 
-LANG = {"": None, "-cn": FONT_CJK, "-en": FONT_FUN}
+LANG = {"": None, "-cn": FONT_CJK, "-tw": FONT_CJK_TC, "-en": FONT_FUN}
+CJK = (FONT_CJK, FONT_CJK_TC)
 
 
 @picture("pause/pauseback.png")
@@ -34,7 +35,7 @@ def badge(d, w, h, scheme_fill, edge):
 
 
 # Badges that carry a caption drawn by the game: same shape in every language.
-for _suffix in LANG:
+for _suffix in ("", "-cn", "-en"):
     @picture(f"pause/freevideo{_suffix}.png")
     def _free():
         d = Doc(116, 46)
@@ -88,7 +89,7 @@ def result_title():
     return d.add(out)
 
 
-HIGHSCORE = {"": None, "-cn": "新纪录!", "-en": "New Best!"}
+HIGHSCORE = {"": None, "-cn": "新纪录!", "-tw": "新紀錄!", "-en": "New Best!"}
 
 
 def crown(d, cx, cy, s):
@@ -105,13 +106,13 @@ for _suffix, _words in HIGHSCORE.items():
     def _hs(words=_words, fam=LANG[_suffix]):
         d = Doc(420, 170)
         # The neutral plate is left blank under its small crown: other languages write their words on it.
-        out = emblem_title(d, 420, 170, "gold", words, fam, 54 if fam == FONT_CJK else 48, "")
+        out = emblem_title(d, 420, 170, "gold", words, fam, 54 if fam in CJK else 48, "")
         out += g(crown(d, 0, 0, 0.5), transform="translate(210,28)")
         out += sparkle(30, 40, 11) + sparkle(392, 130, 9)
         return d.add(out)
 
 
-VIDEOONCE = {"": None, "-cn": "再看一次", "-en": "Once more"}
+VIDEOONCE = {"": None, "-cn": "再看一次", "-tw": "再看一次", "-en": "Once more"}
 
 for _suffix, _words in VIDEOONCE.items():
     @picture(f"over/videoonce{_suffix}.png")
@@ -119,7 +120,7 @@ for _suffix, _words in VIDEOONCE.items():
         d = Doc(200, 70)
         out = badge(d, 200, 70, ("#7fd8ff", "#2c7de3"), "#1a4c9e")
         if words:
-            out += text(100, 37 + 10, words, 28 if fam == FONT_CJK else 25, "#ffffff", fam, stroke="#123670", sw=5)
+            out += text(100, 37 + 10, words, 28 if fam in CJK else 25, "#ffffff", fam, stroke="#123670", sw=5)
         else:
             out += path("M84 18 L120 34 L84 50 Z", fill="#ffffff")
         return d.add(out)
@@ -131,7 +132,7 @@ def result_panel():
     return d.add(panel(d, 10, 10, 540, 636, r=36, top="#43379e", bottom="#221a5c", rim="#ffd26a"))
 
 
-GLODFNT = {"-cn": ("金币大礼包", FONT_CJK, 52), "-tw": ("金幣大禮包", FONT_CJK, 52), "-en": ("Coin Bundle", FONT_FUN, 46)}
+GLODFNT = {"-cn": ("金币大礼包", FONT_CJK, 52), "-tw": ("金幣大禮包", FONT_CJK_TC, 52), "-en": ("Coin Bundle", FONT_FUN, 46)}
 
 for _suffix, (_words, _fam, _size) in GLODFNT.items():
     @picture(f"over/glodfnt{_suffix}.png")
@@ -189,7 +190,7 @@ def hot_badge():
     return d.add(g(flame + inner, filt=d.glow(3, "#ffb04d", 0.7)))
 
 
-CHAOZHI = {"": None, "-cn": "超值", "-en": "Best"}
+CHAOZHI = {"": None, "-cn": "超值", "-tw": "超值", "-en": "Best"}
 
 for _suffix, _words in CHAOZHI.items():
     @picture(f"shopboy/chaozhi{_suffix}.png")
@@ -201,7 +202,7 @@ for _suffix, _words in CHAOZHI.items():
         out += g(gift_icon(0, 0), transform="translate(70,70) scale(1.3)")
         tag = g(rrect(400, -2, 112, 44, 16, "#ffe14d", stroke="#a86400", sw=3), filt=d.shadow(2, 2, 0.4))
         if words:
-            tag += text(456, 30, words, 26 if fam == FONT_CJK else 24, "#8a3a06", fam)
+            tag += text(456, 30, words, 26 if fam in CJK else 24, "#8a3a06", fam)
         else:
             tag += path(star_points(456, 20, 15, 6.5), fill="#ff8422")
         return d.add(out, tag)

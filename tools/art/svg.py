@@ -10,6 +10,8 @@ from xml.sax.saxutils import escape
 FONT_LATIN = "Liberation Sans"
 FONT_FUN = "Comic Neue"
 FONT_CJK = "Noto Sans CJK SC"
+# Traditional Chinese pictures: the same font family with the traditional glyph forms.
+FONT_CJK_TC = "Noto Sans CJK TC"
 
 # Button and accent colour schemes: (top, bottom, rim, text shadow).
 SCHEMES = {

@@ -12,7 +12,8 @@ Where each key appears (size in points where it is tight):
                               (tiles left), jiangli (end-of-stage bonus caption)
   Magic colour panel          magictip1 + magictip3 (shown joined), magictip2 (coins owned), close
   Main menu                   newgame, leaderboard (opens stage select), moregame, menuhigh (before the
-                              best score), jibai (world rank, one real: percent), gameshop
+                              best score), jibai (world rank, one real: percent), gameshop; on the plain
+                              bottom entries chaozhi1, menu_active, gameshop, menu_exchange
   Continue prompt             shangci (title, stage), ContiGame, ResGame, SelectGame
   Pause dialog                lishi (title over the best score), saveexit, freevideo (badge, 25),
                               click1 / click2 (alert after switching to one-tap / two-tap)
@@ -227,6 +228,8 @@ TEXTS = {
                           "ของขวัญประจำสัปดาห์", "Quà hằng tuần"),
     "menu_exchange": row("Redeem Code", "兑换码", "兌換碼", "Canjear código", "Code cadeau", "Tukar Kode",
                          "Riscatta codice", "コード引き換え", "코드 교환", "แลกโค้ด", "Đổi mã"),
+    "menu_active": row("Events", "活动", "活動", "Eventos", "Événements", "Acara", "Eventi", "イベント", "이벤트",
+                       "กิจกรรม", "Sự kiện"),
     "InviteLabel": row("Follow our official account to get a new exchange code every week!",
                        "关注官方公众号，每周领取新的兑换码！", "關注官方公眾號，每週領取新的兌換碼！",
                        "¡Sigue nuestra cuenta oficial y recibe un código nuevo cada semana!",
