@@ -1,5 +1,7 @@
 #include "screens/GameFail.h"
 
+#include <algorithm>
+
 #include "APLib/APLabel.h"
 #include "APLib/APSound.h"
 #include "APLib/GameBase.h"
@@ -23,6 +25,9 @@ namespace {
 
 // Between the message and the frame's edge, on either side.
 constexpr float kTextMargin = 48;
+constexpr const char* kLeavePicture = "shopboy/backtomenu.png";
+constexpr float kLeaveX = 0.9f;   // of the window width
+constexpr float kCloseGap = 6;    // between the message and the leave button
 
 void click() { APSound::getInstance()->playEffect("music/clik.mp3"); }
 }  // namespace
@@ -50,9 +55,14 @@ bool GameFail::init() {
 
     engine::Label* message = APLabel::create(
         1, "font/Marker Felt", GameBase::getFormatted("xiangzai", {stage, reviveCost_}), 30, true);
-    // Wrap inside the frame, clear of its rim (the label is drawn at 0.9 scale).
+    // Wrap inside the frame, clear of its rim and of the leave button on the frame's upper right
+    // corner, centred where the design puts it (the label is drawn at 0.9 scale).
     const engine::Node* frame = getChildByTag(kFrameTag);
-    const float room = frame ? frame->getContentSize().width - 2 * kTextMargin : win.width - 15;
+    float room = frame ? frame->getContentSize().width - 2 * kTextMargin : win.width - 15;
+    if (engine::Sprite* close = engine::Sprite::create(kLeavePicture)) {
+        const float closeLeft = kLeaveX * win.width - close->getContentSize().width / 2;
+        room = std::min(room, 2 * (closeLeft - 0.5f * win.width - kCloseGap));
+    }
     message->setMaxLineWidth(room / 0.9f);
     message->setAlignment(engine::TextHAlignment::Center);
     message->setAnchorPoint({0.5f, 0.5f});
@@ -72,10 +82,10 @@ bool GameFail::init() {
         revive->setPosition(0.5f * win.width, 0.55f * win.height - 115.2f);
         menu->addChild(revive);
     }
-    if (auto* leave = engine::MenuItemImage::create("shopboy/backtomenu.png", "shopboy/backtomenu.png",
+    if (auto* leave = engine::MenuItemImage::create(kLeavePicture, kLeavePicture,
                                                     [this](engine::Ref* s) { _leaveHandle(s); })) {
         leave->setAnchorPoint({0.5f, 0.5f});
-        leave->setPosition(0.9f * win.width, 0.63f * win.height);
+        leave->setPosition(kLeaveX * win.width, 0.63f * win.height);
         menu->addChild(leave);
     }
 

@@ -17,6 +17,16 @@ using engine::Size;
 using engine::Sprite;
 using engine::Vec2;
 
+namespace {
+constexpr float kTitleSize = 60;
+// The close button, from the left of the design area and above the centre line.
+constexpr float kCloseX = 512, kCloseAbove = 153.6f;
+constexpr float kCloseHalfWidth = 35;  // shopboy/backtomenu.png
+constexpr float kCloseGap = 6;
+// The buy button sits below the coin line; the design's 192 put its top over the "×40" line.
+constexpr float kBuyBelow = 215;
+}  // namespace
+
 GameRecharge* GameRecharge::create() { return engine::createWithInit<GameRecharge>(); }
 
 GameRecharge* GameRecharge::getInstance() { return current(); }
@@ -41,10 +51,18 @@ bool GameRecharge::init() {
         const char* key;
         float size, x, y;
     };
+    const Vec2 closeAt(origin.x + ipadAdaptation + kCloseX, centre.y + kCloseAbove);
     for (Text text : {Text{"libao1", 60, 0.5f, 0.8f}, Text{"libao2", 30, 0.25f, 0.65f},
                       Text{"libao4", 30, 0.5f, 0.37f}, Text{"libao5", 30, 0.57f, 0.29f}}) {
         if (engine::Label* label =
                 APLabel::create(1, "Arial", GameBase::getCString(text.key), text.size, true)) {
+            if (text.size == kTitleSize) {
+                // The close button sits on the title's row: longer titles shrink into the room left of
+                // it, on one line, still centred on the panel.
+                const float closeLeft = closeAt.x - centre.x - kCloseHalfWidth - kCloseGap;
+                fitLabel(label, 2 * closeLeft, label->getContentSize().height * label->getScaleY(),
+                         kTitleSize / 2);
+            }
             label->setPosition(backSize.width * text.x, backSize.height * text.y);
             back->addChild(label);
         }
@@ -69,8 +87,8 @@ bool GameRecharge::init() {
                                            [this](engine::Ref* sender) { _closeHandle(sender); });
     if (!buy_ || !close_) return false;
     buy_->setScale(0.9f);
-    buy_->setPosition(centre.x, centre.y - 192);
-    close_->setPosition(origin.x + ipadAdaptation + 512, centre.y + 153.6f);
+    buy_->setPosition(centre.x, centre.y - kBuyBelow);
+    close_->setPosition(closeAt);
     engine::Menu* menu = engine::Menu::create(buy_, close_);
     menu->setPosition(Vec2(0, 0));
     addChild(menu, 1);

@@ -216,7 +216,8 @@ void GameShopBoy::addProductRow(int number, float y) {
             place(discount,
                   APLabel::create(1, kRowFont, GameBase::getCString(number == 2 ? "9zhe" : "7zhe"), 20, true),
                   0.5f, 0.5f);
-            place(row, discount, 0.06f, 0.8f, 2);
+            // Low enough on the row that the turned badge stays clear of the row above.
+            place(row, discount, 0.06f, 0.6f, 2);
         }
     }
     if (number == 3) place(row, Sprite::create("shopboy/HOT.png"), 0.95f, 0.8f, 2);

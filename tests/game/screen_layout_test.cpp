@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +12,12 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;
@@ -41,13 +48,20 @@ bool excepted(const std::string& screen, const std::string& language, const std:
 
 constexpr float kSlack = 2;  // antialiased edges and outlines may touch
 
-Rect toWorld(const Node* node, const Rect& local) {
+// A node's rectangle as drawn: four corners in world space, so a turned label keeps its turned outline.
+struct Quad {
+    Vec2 p[4];
+};
+
+Quad toWorld(const Node* node, const Rect& local) {
     AffineTransform m = node->getNodeToWorldTransform();
-    Vec2 corners[4] = {
-        m.apply({local.getMinX(), local.getMinY()}), m.apply({local.getMaxX(), local.getMinY()}),
-        m.apply({local.getMaxX(), local.getMaxY()}), m.apply({local.getMinX(), local.getMaxY()})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
+    return {{m.apply({local.getMinX(), local.getMinY()}), m.apply({local.getMaxX(), local.getMinY()}),
+             m.apply({local.getMaxX(), local.getMaxY()}), m.apply({local.getMinX(), local.getMaxY()})}};
+}
+
+Rect bounds(const Quad& q) {
+    float x0 = q.p[0].x, x1 = x0, y0 = q.p[0].y, y1 = y0;
+    for (const Vec2& c : q.p) {
         x0 = std::min(x0, c.x);
         x1 = std::max(x1, c.x);
         y0 = std::min(y0, c.y);
@@ -61,10 +75,30 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-    float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
-    float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
-    return w > kSlack && h > kSlack;
+// Separating axes of two convex quads: they overlap when their shadows on every edge normal overlap
+// by more than the slack.
+bool overlap(const Quad& a, const Quad& b) {
+    for (const Quad* q : {&a, &b}) {
+        for (int i = 0; i < 4; ++i) {
+            Vec2 edge(q->p[(i + 1) % 4].x - q->p[i].x, q->p[(i + 1) % 4].y - q->p[i].y);
+            float length = std::sqrt(edge.x * edge.x + edge.y * edge.y);
+            if (length <= 0) continue;
+            Vec2 axis(-edge.y / length, edge.x / length);
+            auto shadow = [&](const Quad& r, float& lo, float& hi) {
+                lo = hi = r.p[0].x * axis.x + r.p[0].y * axis.y;
+                for (const Vec2& c : r.p) {
+                    float d = c.x * axis.x + c.y * axis.y;
+                    lo = std::min(lo, d);
+                    hi = std::max(hi, d);
+                }
+            };
+            float alo, ahi, blo, bhi;
+            shadow(a, alo, ahi);
+            shadow(b, blo, bhi);
+            if (std::min(ahi, bhi) - std::max(alo, blo) <= kSlack) return false;
+        }
+    }
+    return true;
 }
 
 std::string describe(const Rect& r) {
@@ -73,9 +107,37 @@ std::string describe(const Rect& r) {
     return out.str();
 }
 
+bool isAncestor(const Node* up, const Node* node) {
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (n == up) return true;
+    return false;
+}
+
+bool isButton(const Node* node) {
+    return dynamic_cast<const MenuItem*>(node) || dynamic_cast<const Button*>(node);
+}
+
+std::string pictureOf(const Node* node) {
+    const auto* sprite = dynamic_cast<const Sprite*>(node);
+    if (!sprite) {
+        if (const auto* item = dynamic_cast<const MenuItemSprite*>(node)) sprite = dynamic_cast<const Sprite*>(item->getNormalImage());
+    }
+    if (!sprite || !sprite->getTexture()) return "";
+    const std::string& path = sprite->getTexture()->getPath();
+    size_t slash = path.rfind('/');
+    slash = slash == std::string::npos ? 0 : path.rfind('/', slash - 1);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Pictures drawn with their own words: the language versions, and the Chinese community bubble.
+bool carriesWords(const Sprite* sprite) {
+    static const std::regex versions(".*-(en|cn|tw)\\.png$|.*/pause/pausekt\\.png$");
+    return sprite->getTexture() && std::regex_match(sprite->getTexture()->getPath(), versions);
+}
+
 struct Placed {
     const Label* label;
-    Rect box;
+    Quad box;
 };
 
 struct Plate {
@@ -83,12 +145,29 @@ struct Plate {
     Rect box;
 };
 
-void collectPlates(const Node* node, std::vector<Plate>& out) {
+// What a label must keep clear of besides other labels: a button (its whole picture), or a picture
+// that carries words. `button` is the button the obstacle belongs to (itself, or the one whose
+// picture it is).
+struct Obstacle {
+    const Node* node;
+    const Node* button;
+    Quad box;
+    std::string name;
+};
+
+void collectShapes(const Node* node, const Node* button, std::vector<Plate>& plates,
+                   std::vector<Obstacle>& obstacles) {
     if (!node->isVisible()) return;
-    if (dynamic_cast<const Sprite*>(node) && node->getContentSize().width > 0 &&
-        node->getContentSize().height > 0)
-        out.push_back({node, toWorld(node, Rect(Vec2(), node->getContentSize()))});
-    for (const Node* child : node->getChildren()) collectPlates(child, out);
+    const Size size = node->getContentSize();
+    // A transparent node still holds what it draws (a dialog's own layer is a clear colour layer).
+    const bool sized = size.width > 0 && size.height > 0 && node->getDisplayedOpacity() > 0;
+    if (dynamic_cast<const Sprite*>(node) && sized) plates.push_back({node, bounds(toWorld(node, Rect(Vec2(), size)))});
+    if (isButton(node)) button = node;
+    if (sized && isButton(node))
+        obstacles.push_back({node, node, toWorld(node, Rect(Vec2(), size)), "button " + pictureOf(node)});
+    else if (auto* sprite = dynamic_cast<const Sprite*>(node); sprite && sized && carriesWords(sprite))
+        obstacles.push_back({node, button, toWorld(node, Rect(Vec2(), size)), "picture " + pictureOf(node)});
+    for (const Node* child : node->getChildren()) collectShapes(child, button, plates, obstacles);
 }
 
 float area(const Rect& r) { return r.size.width * r.size.height; }
@@ -116,39 +195,69 @@ const Plate* panelOf(const Label* label, const Rect& box, const std::vector<Plat
 }
 
 // Labels scrolled out of a list are not drawn; the list's frame clips the rest.
-void collect(Node* node, const Rect& screen, const std::vector<Plate>& plates, std::vector<Placed>& out,
-             std::vector<std::string>& faults) {
+void collect(Node* node, const Rect& screen, const std::vector<Plate>& plates,
+             const std::vector<Obstacle>& obstacles, std::vector<Placed>& out, std::vector<std::string>& faults) {
     if (!node->isVisible()) return;
     if (auto* label = dynamic_cast<Label*>(node)) {
         const Rect& local = label->getTextBounds();
         if (label->getString().empty() || local.size.width <= 0 || label->getDisplayedOpacity() == 0) return;
-        Rect box = toWorld(label, local);
+        const Quad quad = toWorld(label, local);
+        const Rect box = bounds(quad);
         for (const Node* up = label->getParent(); up; up = up->getParent()) {
             if (auto* list = dynamic_cast<const ScrollView*>(up)) {
-                Rect frame = toWorld(list, Rect(Vec2(), list->getContentSize()));
+                Rect frame = bounds(toWorld(list, Rect(Vec2(), list->getContentSize())));
                 if (!frame.intersectsRect(box)) return;
                 break;
             }
         }
-        if (!inside(box, screen))
-            faults.push_back("'" + label->getString() + "' " + describe(box) + " leaves the screen " +
-                             describe(screen));
+        const std::string text = "'" + label->getString() + "' " + describe(box);
+        if (!inside(box, screen)) faults.push_back(text + " leaves the screen " + describe(screen));
         bool ancestor = false;
-        if (const Plate* panel = panelOf(label, box, plates, ancestor)) {
+        const Plate* panel = panelOf(label, box, plates, ancestor);
+        if (panel && ancestor) {
+            // Measured in the plate's own space, so a turned badge holds its turned caption.
+            const AffineTransform toPlate = panel->node->getWorldToNodeTransform();
+            Quad mine = quad;
+            for (Vec2& c : mine.p) c = toPlate.apply(c);
+            if (!inside(bounds(mine), Rect(Vec2(), panel->node->getContentSize())))
+                faults.push_back(text + " leaves its plate " + pictureOf(panel->node) + " " + describe(panel->box));
+        } else if (panel) {
+            // A frame's rim is part of its picture: keep text off it.
             Rect frame = panel->box;
-            if (!ancestor) {
-                // A frame's rim is part of its picture: keep text off it.
-                float margin = std::min(16.0f, 0.05f * frame.size.width);
-                frame = Rect(frame.getMinX() + margin, frame.getMinY(), frame.size.width - 2 * margin,
-                             frame.size.height);
-            }
-            if (!inside(box, frame))
-                faults.push_back("'" + label->getString() + "' " + describe(box) + " leaves its panel " +
-                                 describe(frame));
+            float margin = std::min(16.0f, 0.05f * frame.size.width);
+            frame = Rect(frame.getMinX() + margin, frame.getMinY(), frame.size.width - 2 * margin, frame.size.height);
+            if (!inside(box, frame)) faults.push_back(text + " leaves its panel " + describe(frame));
         }
-        out.push_back({label, box});
+        for (const Obstacle& o : obstacles) {
+            // Its own button, the button's picture and the plate it is written on are where it belongs.
+            if (isAncestor(o.node, label) || (o.button && isAncestor(o.button, label))) continue;
+            if (overlap(quad, o.box)) faults.push_back(text + " is under " + o.name + " " + describe(bounds(o.box)));
+        }
+        out.push_back({label, quad});
     }
-    for (Node* child : node->getChildren()) collect(child, screen, plates, out, faults);
+    for (Node* child : node->getChildren()) collect(child, screen, plates, obstacles, out, faults);
+}
+
+// Every layout fault of the screen under `root` shown in `screen`: labels leaving the screen or their
+// plate, labels over each other, labels under buttons and under pictures with words of their own.
+std::vector<std::string> layoutFaults(Node* root, const Rect& screen, const std::string& screenName,
+                                      const std::string& language) {
+    std::vector<Placed> labels;
+    std::vector<std::string> faults;
+    std::vector<Plate> plates;
+    std::vector<Obstacle> obstacles;
+    collectShapes(root, nullptr, plates, obstacles);
+    collect(root, screen, plates, obstacles, labels, faults);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            const std::string& a = labels[i].label->getString();
+            const std::string& b = labels[j].label->getString();
+            if (overlap(labels[i].box, labels[j].box) && !excepted(screenName, language, a, b))
+                faults.push_back("'" + a + "' " + describe(bounds(labels[i].box)) + " overlaps '" + b + "' " +
+                                 describe(bounds(labels[j].box)));
+        }
+    }
+    return faults;
 }
 
 class ScreenLayoutTest : public ::testing::TestWithParam<std::string> {
@@ -162,8 +271,8 @@ class ScreenLayoutTest : public ::testing::TestWithParam<std::string> {
     LogSink previous_;
 };
 
-// Every label of every screen stays inside the screen and its panel and overlaps no other label of
-// that screen, in every language and window size.
+// Every label of every screen stays inside the screen and its plate, overlaps no other label of that
+// screen and lies under no button or picture with words, in every language and window size.
 TEST_P(ScreenLayoutTest, LabelsStayInsideAndApart) {
     const std::string& language = GetParam();
     for (Size frame : catalog::frameSizes()) {
@@ -177,22 +286,69 @@ TEST_P(ScreenLayoutTest, LabelsStayInsideAndApart) {
             }
             Director* director = Director::getInstance();
             Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
-            std::vector<Placed> labels;
-            std::vector<std::string> faults;
-            std::vector<Plate> plates;
-            collectPlates(shot.root(), plates);
-            collect(shot.root(), visible, plates, labels, faults);
-            for (size_t i = 0; i < labels.size(); ++i) {
-                for (size_t j = i + 1; j < labels.size(); ++j) {
-                    const std::string& a = labels[i].label->getString();
-                    const std::string& b = labels[j].label->getString();
-                    if (overlap(labels[i].box, labels[j].box) && !excepted(screen, language, a, b))
-                        faults.push_back("'" + a + "' " + describe(labels[i].box) + " overlaps '" + b + "' " +
-                                         describe(labels[j].box));
-                }
-            }
+            const std::vector<std::string> faults = layoutFaults(shot.root(), visible, screen, language);
             for (const std::string& f : faults) ADD_FAILURE() << f;
         }
+    }
+}
+
+// The check itself, on a small dialog: a title under the close button, a turned label whose outline
+// reaches a button (or only its bounding box does), a caption on its own button, a label under a
+// picture that carries words.
+TEST_F(ScreenLayoutTest, CheckFindsLabelsUnderButtonsAndWordPictures) {
+    struct Case {
+        const char* name;
+        Vec2 close;            // where the close button sits
+        float turn;            // the title's rotation
+        bool wordPicture;      // a picture with words under the title
+        const char* expected;  // a fault naming this, or "" for none
+    } cases[] = {
+        {"title under the close button", {440, 540}, 0, false, "is under button shopboy/backtomenu.png"},
+        {"close button clear of the title", {520, 640}, 0, false, ""},
+        {"turned title reaching the button", {400, 590}, -30, false, "is under button shopboy/backtomenu.png"},
+        // The title's bounding box reaches the button's corner, its turned outline does not.
+        {"turned title clear of the button", {459, 437}, -30, false, ""},
+        {"title over a picture with words", {520, 640}, 0, true, "is under picture play/partid10-en.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> root(Node::create());
+        Sprite* plate = Sprite::create("over/overback.png");
+        ASSERT_TRUE(plate);
+        plate->setPosition(320, 480);
+        root->addChild(plate);
+        Label* title = Label::createWithBMFont("font/en.fnt", "Value Pack");
+        ASSERT_TRUE(title);
+        title->setPosition(320, 540);
+        title->setRotation(c.turn);
+        root->addChild(title, 1);
+        if (c.wordPicture) {
+            Sprite* words = Sprite::create("play/partid10-en.png");
+            words->setPosition(320, 560);
+            root->addChild(words);
+        }
+        Menu* menu = Menu::create();
+        menu->setPosition(0, 0);
+        root->addChild(menu, 2);
+        auto* close = MenuItemImage::create("shopboy/backtomenu.png", "shopboy/backtomenu.png", MenuItem::Callback());
+        close->setPosition(c.close);
+        menu->addChild(close);
+        // A caption on its own button is where it belongs.
+        auto* buy = MenuItemImage::create("pause/buttype2.png", "pause/buttype2.png", MenuItem::Callback());
+        buy->setPosition(320, 300);
+        Label* caption = Label::createWithBMFont("font/en.fnt", "Buy");
+        caption->setPosition(buy->getContentSize().width / 2, buy->getContentSize().height / 2);
+        buy->addChild(caption);
+        menu->addChild(buy);
+
+        const std::vector<std::string> faults = layoutFaults(root.get(), Rect(0, 0, 640, 960), "test", "en");
+        if (!*c.expected) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find("'Value Pack'"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.expected), std::string::npos) << faults[0];
     }
 }
 
