@@ -82,6 +82,10 @@ bool GameLogic::init(int day) {
         Size rowSize = row->getContentSize();
         if (Label* name =
                 Label::createWithSystemFont(GameBase::getCString(std::to_string(i) + "day"), kRowFont, 20)) {
+            // Turned, a long day name ("Giorno 7") would stick out of its row: shrink it to 3/4 of the
+            // row's height, not below 12.
+            for (float size = 20; size > 12 && name->getContentSize().width > 0.75f * rowSize.height;)
+                name->setSystemFontSize(--size);
             name->setRotation(45);
             name->setPosition(rowSize.width * 0.92f, rowSize.height / 2);
             row->addChild(name);

@@ -6,12 +6,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/label/Label.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "game/support/GameTest.h"
 #include "game/support/ScreenTest.h"
+#include "platform/toolsAN.h"
 #include "screens/GameLogic.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
@@ -73,6 +75,38 @@ TEST_F(GameLogicTest, ClaimCreditsTheDayStoresItAndClosesAfterTheTick) {
         EXPECT_FALSE(isOpen());
         EXPECT_EQ(AudioEngine::getInstance()->playedEffects(),
                   (std::vector<std::string>{"music/clik.mp3", "music/highscore.mp3"}));
+    }
+}
+
+// The turned day names shrink (20 down to 12) until they are no longer than 3/4 of their row's
+// height, so "Giorno 7" and the like stay inside the row; short names keep the design's 20.
+TEST_F(GameLogicTest, TurnedDayNamesFitTheirRows) {
+    for (const char* code : {"en", "it", "fr", "vi", "ja", "th"}) {
+        SCOPED_TRACE(code);
+        Language::setCurrentCode(code);
+        toolsAN::setPhoneLanguage(code);
+        GameLogic* dialog = open(7, 1'700'000'000);
+        for (int day = 1; day <= GameLogic::kDays; ++day) {
+            Node* row = dialog->getChildByTag(GameLogic::kRowTagBase + day);
+            ASSERT_NE(row, nullptr);
+            Label* name = nullptr;
+            for (Node* child : row->getChildren())
+                if (auto* label = dynamic_cast<Label*>(child); label && label->getRotation() == 45) name = label;
+            ASSERT_NE(name, nullptr) << day;
+            const float length = name->getContentSize().width, room = 0.75f * row->getContentSize().height;
+            EXPECT_GE(name->getSystemFontSize(), 12) << name->getString();
+            EXPECT_LE(name->getSystemFontSize(), 20) << name->getString();
+            if (name->getSystemFontSize() > 12) {
+                EXPECT_LE(length, room) << name->getString();
+            }
+            if (name->getSystemFontSize() < 20) {
+                // Only as small as it must be: one point larger would not fit.
+                Label* larger = Label::createWithSystemFont(name->getString(), "font/Marker Felt",
+                                                            name->getSystemFontSize() + 1);
+                EXPECT_GT(larger->getContentSize().width, room) << name->getString();
+            }
+        }
+        dialog->removeFromParent();
     }
 }
 
