@@ -16,8 +16,6 @@ std::string pictureName(const char* pattern, const std::string& suffix) {
     return name;
 }
 
-bool hasWordPictures() { return GameBase::hasWordPictures(); }
-
 engine::Sprite* wordPicture(const char* pattern, const std::string& key, float textSize, float x, float y,
                             float width, float height) {
     bool carriesWords = true;

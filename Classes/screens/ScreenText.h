@@ -13,11 +13,6 @@ namespace screens {
 // A picture name with its language version: the "%s" of `pattern` replaced by `suffix` ("-cn", ...).
 std::string pictureName(const char* pattern, const std::string& suffix);
 
-// Whether the player's language has its own versions of the pictures with words: English ("-en")
-// and simplified Chinese ("-cn"). Traditional Chinese reads the simplified pictures as a mix of
-// scripts, so it draws its words like every other language.
-bool hasWordPictures();
-
 // The language's own version of `pattern` where it exists (GameBase::languagePicture); otherwise the
 // neutral picture (no suffix) with the text of `key` drawn over it at (`x`, `y`) of its size,
 // shrunk to `width` and `height` of it. Falls back to the "-en" picture when there is no neutral
