@@ -2,12 +2,14 @@
 
 #include "engine/actions/Ease.h"
 #include "engine/actions/Move.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
-#include "screens/DialogTouch.h"
 #include "screens/ScreenText.h"
 
 using engine::Director;
@@ -27,14 +29,26 @@ bool ModalDialog::initDialog(uint8_t backdropAlpha, const char* touchLog) {
     return initWithColor(engine::Color4B(0, 0, 0, backdropAlpha), visible.width, visible.height);
 }
 
+// Registered on entering and dropped on leaving, so taking a dialog off screen and back never doubles
+// the guard.
 void ModalDialog::onEnter() {
     engine::LayerColor::onEnter();
-    touchListener_ =
-        DialogTouch::claim(this, touchLog_, [this](engine::Touch* touch) { onDialogTouchBegan(touch); });
+    touchListener_ = engine::EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (touchLog_) engine::log("%s", touchLog_);
+        onDialogTouchBegan(touch);
+        return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_,
+                                                                                          this);
 }
 
 void ModalDialog::onExit() {
-    DialogTouch::release(touchListener_);
+    if (touchListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
+        touchListener_ = nullptr;
+    }
     engine::LayerColor::onExit();
 }
 
