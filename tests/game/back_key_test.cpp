@@ -109,19 +109,13 @@ TEST_F(BackKeyTest, ClosesTheFollowDialogThenTheExchangeLikeTheirCloseButtons) {
         ASSERT_NE(attent, nullptr);
         advance(0.5);
         EXPECT_EQ(screens::topmostBackPanel(), attent);
+        auto closeBy = [&](engine::Button* close) { byBack ? back() : tapNode(close); };
 
-        if (byBack)
-            back();
-        else
-            tapNode(attent->getCloseButton());
+        closeBy(attent->getCloseButton());
         EXPECT_EQ(childOfType<GameAttent>(home), nullptr);
         ASSERT_EQ(childOfType<GameExchange>(home), exchange);
         EXPECT_EQ(screens::topmostBackPanel(), exchange);
-
-        if (byBack)
-            back();
-        else
-            tapNode(exchange->getCloseButton());
+        closeBy(exchange->getCloseButton());
         EXPECT_EQ(childOfType<GameExchange>(home), nullptr);
         EXPECT_FALSE(exitDialogAsked());
     }
