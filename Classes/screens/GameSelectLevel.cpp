@@ -22,7 +22,6 @@
 #include "platform/tools.h"
 #include "play/ChessBoard.h"
 #include "screens/GameSelectDes.h"
-#include "screens/ScreenText.h"
 
 using engine::Director;
 using engine::Label;
