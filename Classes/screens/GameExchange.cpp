@@ -55,8 +55,7 @@ bool GameExchange::init() {
     };
 
     Sheet sheet;
-    const Vec2 titleAnchor(0.5f, 0.7f);
-    if (!addSheet(sheet, "menu/spr_exchange%s.png", "menu_exchange", &titleAnchor,
+    if (!addSheet(sheet, "menu/spr_exchange%s.png", "menu_exchange", Vec2(0.5f, 0.7f),
                   [this](engine::Ref* sender) { _close(sender); }))
         return false;
     const Size panelSize = sheet.panel->getContentSize();

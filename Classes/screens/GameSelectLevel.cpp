@@ -59,7 +59,7 @@ bool GameSelectLevel::init() {
     if (!initDialog(0, "GameSelectLevel touch layer ")) return false;
 
     Sheet sheet;
-    if (!addSheet(sheet, "menu/spr_game_select%s.png", "SelectGame", nullptr,
+    if (!addSheet(sheet, "menu/spr_game_select%s.png", "SelectGame", std::nullopt,
                   [this](engine::Ref* sender) { _close(sender); }))
         return false;
     Sprite* panel = sheet.panel;

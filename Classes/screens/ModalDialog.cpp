@@ -86,7 +86,7 @@ engine::Button* ModalDialog::addCloseButton(engine::Node* parent, Vec2 corner, i
 }
 
 bool ModalDialog::addSheet(Sheet& sheet, const char* titlePattern, const std::string& titleKey,
-                           const Vec2* titleAnchor, Handler onClose) {
+                           std::optional<Vec2> titleAnchor, Handler onClose) {
     addMenu(this);
     Director* director = Director::getInstance();
     if (engine::Sprite* background = engine::Sprite::create("play/backgroud_ipad.png")) {

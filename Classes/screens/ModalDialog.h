@@ -11,6 +11,7 @@
 // close) and the box that slides in from the left.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -69,9 +70,9 @@ class ModalDialog : public engine::LayerColor {
         engine::Button* close = nullptr;
     };
     // Adds the menu first, as the sheets have it. False (with parts partly added) when the panel or
-    // the close picture is missing. `titleAnchor` null keeps the picture's own anchor.
+    // the close button cannot be made. Without `titleAnchor` the title keeps the picture's own anchor.
     bool addSheet(Sheet& sheet, const char* titlePattern, const std::string& titleKey,
-                  const engine::Vec2* titleAnchor, Handler onClose);
+                  std::optional<engine::Vec2> titleAnchor, Handler onClose);
 
     // A container (tag kContainerTag) one screen to the left holding an empty menu, moved to the
     // origin in kSlide with back-out easing.
