@@ -1,32 +1,23 @@
 #pragma once
 // The follow dialog: how to follow the game's account, with a button that copies the account name.
 // It slides in from the left over a dimmed screen and closes by either of its buttons. While it exists
-// it claims every touch beneath it (registered in onEnter, dropped in onExit).
+// it claims every touch beneath it.
 
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Layer.h"
+#include "screens/ModalDialog.h"
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 class Ref;
 }  // namespace engine
 
-class GameAttent : public engine::LayerColor {
+class GameAttent : public ModalDialog {
   public:
-    static constexpr int kContainerTag = 1;
-    static constexpr int kMenuTag = 100;
-    static constexpr float kSlide = 0.4f;
-
     static GameAttent* create();
     bool init() override;
 
     engine::Node* getContainer() const { return container_; }
     engine::Button* getCopyButton() const { return copy_; }
     engine::Button* getCloseButton() const { return close_; }
-
-    void onEnter() override;
-    void onExit() override;
 
     void _AttentHander(engine::Ref* sender);
     void _CloseHander(engine::Ref* sender);
@@ -36,5 +27,4 @@ class GameAttent : public engine::LayerColor {
     engine::Node* container_ = nullptr;
     engine::Button* copy_ = nullptr;
     engine::Button* close_ = nullptr;
-    engine::EventListenerTouchOneByOne* touch_ = nullptr;
 };

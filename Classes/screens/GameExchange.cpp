@@ -17,13 +17,10 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/TextField.h"
 #include "platform/tools.h"
 #include "screens/DialogButton.h"
-#include "screens/DialogTouch.h"
 #include "screens/GameAttent.h"
-#include "screens/ScreenText.h"
 #include "screens/ToolsTip.h"
 
 using engine::Director;
@@ -51,48 +48,30 @@ bool GameExchange::init() {
     Director* director = Director::getInstance();
     const Size size = director->getVisibleSize();
     const Vec2 origin = director->getVisibleOrigin();
-    if (!initWithColor(engine::Color4B(0, 0, 0, 0), size.width, size.height)) return false;
+    if (!initDialog(0, "GameExchange touch layer ")) return false;
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
     auto at = [&](float fx, float fy) {
         return Vec2(origin.x + size.width * fx, origin.y + size.height * fy);
     };
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0, 0));
-    addChild(menu, 1, kMenuTag);
-
-    if (Sprite* background = Sprite::create("play/backgroud_ipad.png")) {
-        background->setAnchorPoint(Vec2(0.5f, 0));
-        background->setPosition(origin.x + size.width / 2, origin.y);
-        addChild(background, -1);
-    }
-    Sprite* panel = Sprite::create("shopboy/shop_11.png");
-    if (!panel) return false;
-    panel->setPosition(at(0.5f, 0.5f));
-    addChild(panel);
-    const Size panelSize = panel->getContentSize();
-    if (Sprite* title =
-            screens::wordPicture("menu/spr_exchange%s.png", "menu_exchange", 40, 0.5f, 0.6f, 0.78f, 0.55f)) {
-        title->setAnchorPoint(Vec2(0.5f, 0.7f));
-        title->setPosition(panelSize.width / 2, panelSize.height);
-        panel->addChild(title, 2);
-    }
-
-    close_ = engine::Button::create("shopboy/backtomenu.png");
-    close_->setAnchorPoint(Vec2(1, 1));
-    close_->setPosition(Vec2(panelSize.width, panelSize.height));
-    close_->addClickEventListener([this](engine::Ref* sender) { _close(sender); });
-    panel->addChild(close_, 99);
+    Sheet sheet;
+    if (!addSheet(sheet, "menu/spr_exchange%s.png", "menu_exchange", Vec2(0.5f, 0.7f),
+                  [this](engine::Ref* sender) { _close(sender); }))
+        return false;
+    const Size panelSize = sheet.panel->getContentSize();
+    close_ = sheet.close;
 
     const float tabCaption = chinese ? 40 : 25;
     engine::Button* weekly =
         DialogButton::create("menu/btn_gift_0.png", "menu/btn_gift_1.png",
                              GameBase::getCString("menu_week_gift"), tabCaption, nullptr);
+    if (!weekly) return false;
     weekly->setPosition(at(0.28f, 0.75f));
     addChild(weekly, 2);
     engine::Button* other = DialogButton::create("menu/btn_gift_0.png", "menu/btn_gift_1.png",
                                                  GameBase::getCString("menu_exchange"), tabCaption,
                                                  [this](engine::Ref* sender) { _KTExchange(sender); });
+    if (!other) return false;
     other->setPosition(at(0.72f, 0.75f));
     addChild(other, 2);
 
@@ -131,26 +110,18 @@ bool GameExchange::init() {
     redeem_ =
         DialogButton::create("menu/buttype1.png", "menu/buttype1_.png", GameBase::getCString("ExchangeGet"),
                              1, [this](engine::Ref* sender) { _GetHander(sender); });
+    if (!redeem_) return false;
     DialogButton::scaleCaption(redeem_, 0.8f);
     redeem_->setPosition(at(0.5f, 0.25f));
     addChild(redeem_, 2);
 
     follow_ = DialogButton::create("over/btntype3.png", "", GameBase::getCString("Attent"), 1,
                                    [this](engine::Ref* sender) { _AttentHander(sender); });
+    if (!follow_) return false;
     DialogButton::scaleCaption(follow_, 0.8f);
     follow_->setPosition(Vec2(origin.x + size.width / 2 + 150, invite.y - 90));
     addChild(follow_, 2);
     return true;
-}
-
-void GameExchange::onEnter() {
-    engine::LayerColor::onEnter();
-    touch_ = DialogTouch::claim(this, "GameExchange touch layer ");
-}
-
-void GameExchange::onExit() {
-    DialogTouch::release(touch_);
-    engine::LayerColor::onExit();
 }
 
 void GameExchange::tell(const std::string& text) {
@@ -200,11 +171,9 @@ void GameExchange::_KTExchange(engine::Ref*) { engine::log("_KTExchange Action "
 void GameExchange::_NoHander(engine::Ref*) { engine::log("_NoHander Action "); }
 
 void GameExchange::_close(engine::Ref*) {
-    engine::RefPtr<GameExchange> keepAlive(this);
-    removeAllChildren();
     field_ = nullptr;
     redeem_ = nullptr;
     follow_ = nullptr;
     close_ = nullptr;
-    removeFromParentAndCleanup(true);
+    closeEmptied();
 }

@@ -2,26 +2,23 @@
 // The exchange dialog: the player types the week's exchange code and redeems it once for coins; it
 // also invites the player to follow the game's account (the follow dialog). Weeks count from a fixed
 // start; each week's code and coins come from the configuration database. Answers appear as confirm
-// boxes on the dialog's parent. While it exists it claims every touch beneath it (registered in
-// onEnter, dropped in onExit).
+// boxes on the dialog's parent. While it exists it claims every touch beneath it.
 
 #include <cstdint>
+#include <string>
 
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Layer.h"
+#include "screens/ModalDialog.h"
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 class Ref;
 class TextField;
 }  // namespace engine
 
-class GameExchange : public engine::LayerColor {
+class GameExchange : public ModalDialog {
   public:
     static constexpr int64_t kFirstWeek = 1427504347;
     static constexpr int64_t kWeek = 604800;
-    static constexpr int kMenuTag = 100;
     static constexpr int kFieldTag = 1;
     // Where the confirm boxes and the follow dialog go on the parent.
     static constexpr int kOverlayZ = 199;
@@ -37,9 +34,6 @@ class GameExchange : public engine::LayerColor {
     engine::Button* getFollowButton() const { return follow_; }
     engine::Button* getCloseButton() const { return close_; }
 
-    void onEnter() override;
-    void onExit() override;
-
     void _GetHander(engine::Ref* sender);
     void _AttentHander(engine::Ref* sender);
     void _KTExchange(engine::Ref* sender);
@@ -53,5 +47,4 @@ class GameExchange : public engine::LayerColor {
     engine::Button* redeem_ = nullptr;
     engine::Button* follow_ = nullptr;
     engine::Button* close_ = nullptr;
-    engine::EventListenerTouchOneByOne* touch_ = nullptr;
 };

@@ -20,7 +20,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "platform/tools.h"
-#include "screens/DialogTouch.h"
 
 using engine::Director;
 using engine::Label;
@@ -37,13 +36,6 @@ constexpr float kTickX = 0.73f;
 constexpr const char* kTick = "logic/jiangliduihao.png";
 constexpr const char* kRowFont = "font/Marker Felt";
 
-Vec2 visibleCentre() {
-    Director* director = Director::getInstance();
-    Size size = director->getVisibleSize();
-    Vec2 origin = director->getVisibleOrigin();
-    return {origin.x + size.width / 2, origin.y + size.height / 2};
-}
-
 }  // namespace
 
 int GameLogic::rewardForDay(int day) { return day >= 1 && day <= kDays ? kRewards[day - 1] : 0; }
@@ -57,14 +49,11 @@ constexpr float kTitleRibbonHeight = 0.055f;
 GameLogic* GameLogic::create(int day) { return engine::createWithInit<GameLogic>(day); }
 
 bool GameLogic::init(int day) {
-    Size size = Director::getInstance()->getVisibleSize();
-    if (!initWithColor(engine::Color4B(0, 0, 0, 100), size.width, size.height)) return false;
+    if (!initDialog()) return false;
     day_ = std::clamp(day, 1, kDays);
     const Vec2 centre = visibleCentre();
 
-    if (Sprite* back = Sprite::create("logic/jianglidi.png")) {
-        back->setPosition(centre);
-        addChild(back);
+    if (Sprite* back = addPanel(this, "logic/jianglidi.png")) {
         if (Label* title = APLabel::create(1, kRowFont, GameBase::getCString("logictitle"), 55, true)) {
             Size backSize = back->getContentSize();
             // The title ribbon drawn on the background is narrower than the background itself.
@@ -105,9 +94,7 @@ bool GameLogic::init(int day) {
     claim_->setScale(0.8f);
     claim_->setPosition(centre.x, centre.y - kClaimBelowCentre);
     claim_->setTag(kClaimTag);
-    engine::Menu* menu = engine::Menu::create(claim_);
-    menu->setPosition(Vec2(0, 0));
-    addChild(menu, 2, kMenuTag);
+    addMenu(this, 2)->addChild(claim_);
     return true;
 }
 
@@ -125,16 +112,6 @@ Sprite* GameLogic::addTick(int day) {
 void GameLogic::setDate(double stamp, int day) {
     stamp_ = stamp;
     day_ = std::clamp(day, 1, kDays);
-}
-
-void GameLogic::onEnter() {
-    engine::LayerColor::onEnter();
-    touch_ = DialogTouch::claim(this);
-}
-
-void GameLogic::onExit() {
-    DialogTouch::release(touch_);
-    engine::LayerColor::onExit();
 }
 
 void GameLogic::_Button(engine::Ref*) {
@@ -163,5 +140,5 @@ void GameLogic::_PlayMusic() { APSound::getInstance()->playEffect("music/highsco
 
 void GameLogic::_closeHander() {
     tools::UmengUpdateNum("button", "登陆页面领取奖励按钮");
-    removeFromParentAndCleanup(true);
+    close();
 }

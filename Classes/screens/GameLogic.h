@@ -2,22 +2,19 @@
 // The daily reward dialog: seven rows of growing coin rewards, ticks on the days already collected in
 // the current streak and one claim button. The main menu opens it when a new day has begun and hands
 // it the day's stamp and streak day through setDate; nothing is stored until the player claims, so an
-// unclaimed reward comes back at the next menu entry. onEnter/onExit guard the touches beneath it.
+// unclaimed reward comes back at the next menu entry. While it is open nothing beneath it takes a touch.
 
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Layer.h"
+#include "screens/ModalDialog.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class MenuItem;
 class Ref;
 class Sprite;
 }  // namespace engine
 
-class GameLogic : public engine::LayerColor {
+class GameLogic : public ModalDialog {
   public:
     static constexpr int kDays = 7;
-    static constexpr int kMenuTag = 100;
     static constexpr int kClaimTag = 1;
     // Rows carry the tag kRowTagBase + day; ticks kTickTagBase + day.
     static constexpr int kRowTagBase = 200;
@@ -39,9 +36,6 @@ class GameLogic : public engine::LayerColor {
     double getStamp() const { return stamp_; }
     engine::MenuItem* getClaimButton() const { return claim_; }
 
-    void onEnter() override;
-    void onExit() override;
-
     void _Button(engine::Ref* sender);
     void _closeHander();
     void _PlayMusic();
@@ -53,5 +47,4 @@ class GameLogic : public engine::LayerColor {
     int day_ = 1;
     double stamp_ = 0;
     engine::MenuItem* claim_ = nullptr;
-    engine::EventListenerTouchOneByOne* touch_ = nullptr;
 };

@@ -3,10 +3,8 @@
 #include "APLib/GameBase.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Language.h"
-#include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
-#include "screens/DialogTouch.h"
 #include "screens/ScreenText.h"
 
 using engine::Size;
@@ -15,16 +13,10 @@ using engine::Vec2;
 GameSelectDes* GameSelectDes::create() { return engine::createWithInit<GameSelectDes>(); }
 
 bool GameSelectDes::init() {
-    if (!engine::Layer::init()) return false;
-    engine::Director* director = engine::Director::getInstance();
-    const Size size = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
-
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), size.width, size.height));
-    engine::Sprite* back = engine::Sprite::create("over/overback.png");
+    // The dialog draws the dimmed backdrop itself.
+    if (!initDialog(kDimAlpha, "GameSelectDes touch layer ")) return false;
+    engine::Sprite* back = addPanel(this, "over/overback.png");
     if (!back) return false;
-    back->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
-    addChild(back);
 
     // Traditional Chinese reads its own script, not the simplified picture.
     const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
@@ -45,14 +37,4 @@ bool GameSelectDes::init() {
     return true;
 }
 
-void GameSelectDes::onEnter() {
-    engine::Layer::onEnter();
-    touch_ = DialogTouch::claim(this, "GameSelectDes touch layer ");
-}
-
-void GameSelectDes::onExit() {
-    DialogTouch::release(touch_);
-    engine::Layer::onExit();
-}
-
-void GameSelectDes::_close(engine::Ref*) { removeFromParentAndCleanup(true); }
+void GameSelectDes::_close(engine::Ref*) { close(); }

@@ -1,18 +1,16 @@
 #pragma once
 // The stage select's explanation panel: a picture telling how starting at a later stage works, over a
 // dimmed backdrop, with a close button. It opens by itself when nothing can be selected yet. While it
-// exists it claims every touch beneath it (registered in onEnter, dropped in onExit).
+// exists it claims every touch beneath it.
 
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Layer.h"
+#include "screens/ModalDialog.h"
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 class Ref;
 }  // namespace engine
 
-class GameSelectDes : public engine::Layer {
+class GameSelectDes : public ModalDialog {
   public:
     // z-order on the stage select.
     static constexpr int kZOrder = 99;
@@ -22,12 +20,8 @@ class GameSelectDes : public engine::Layer {
 
     engine::Button* getCloseButton() const { return close_; }
 
-    void onEnter() override;
-    void onExit() override;
-
     void _close(engine::Ref* sender);
 
   private:
     engine::Button* close_ = nullptr;
-    engine::EventListenerTouchOneByOne* touch_ = nullptr;
 };

@@ -18,13 +18,10 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/MessageBox.h"
 #include "platform/tools.h"
 #include "play/ChessBoard.h"
-#include "screens/DialogTouch.h"
 #include "screens/GameSelectDes.h"
-#include "screens/ScreenText.h"
 
 using engine::Director;
 using engine::Label;
@@ -59,38 +56,16 @@ bool GameSelectLevel::init() {
     Director* director = Director::getInstance();
     const Size size = director->getVisibleSize();
     const Vec2 origin = director->getVisibleOrigin();
-    if (!initWithColor(engine::Color4B(0, 0, 0, 0), size.width, size.height)) return false;
+    if (!initDialog(0, "GameSelectLevel touch layer ")) return false;
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0, 0));
-    addChild(menu, 1, kMenuTag);
-
-    if (Sprite* background = Sprite::create("play/backgroud_ipad.png")) {
-        background->setAnchorPoint(Vec2(0.5f, 0));
-        background->setPosition(origin.x + size.width / 2, origin.y);
-        addChild(background, -1);
-    }
-    Sprite* panel = Sprite::create("shopboy/shop_11.png");
-    if (!panel) return false;
-    panel->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
-    addChild(panel);
+    Sheet sheet;
+    if (!addSheet(sheet, "menu/spr_game_select%s.png", "SelectGame", std::nullopt,
+                  [this](engine::Ref* sender) { _close(sender); }))
+        return false;
+    Sprite* panel = sheet.panel;
     const Size panelSize = panel->getContentSize();
-
-    float titleHeight = 0;
-    if (Sprite* title =
-            screens::wordPicture("menu/spr_game_select%s.png", "SelectGame", 40, 0.5f, 0.6f, 0.78f, 0.55f)) {
-        // On the panel, which is centred on screens of any width, so the title needs no margin of its own.
-        title->setPosition(panelSize.width / 2, panelSize.height);
-        panel->addChild(title, 2);
-        titleHeight = title->getContentSize().height;
-    }
-
-    close_ = engine::Button::create("shopboy/backtomenu.png");
-    if (!close_) return false;
-    close_->setAnchorPoint(Vec2(1, 1));
-    close_->setPosition(Vec2(panelSize.width, panelSize.height));
-    close_->addClickEventListener([this](engine::Ref* sender) { _close(sender); });
-    panel->addChild(close_, 99);
+    const float titleHeight = sheet.title ? sheet.title->getContentSize().height : 0;
+    close_ = sheet.close;
 
     list_ = engine::ListView::create();
     list_->setBounceEnabled(true);
@@ -173,16 +148,6 @@ engine::Button* GameSelectLevel::getGoButton(int stage) const {
     return nullptr;
 }
 
-void GameSelectLevel::onEnter() {
-    engine::LayerColor::onEnter();
-    touch_ = DialogTouch::claim(this, "GameSelectLevel touch layer ");
-}
-
-void GameSelectLevel::onExit() {
-    DialogTouch::release(touch_);
-    engine::LayerColor::onExit();
-}
-
 void GameSelectLevel::_sureHander(engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button || starting_) return;
@@ -201,12 +166,10 @@ void GameSelectLevel::_sureHander(engine::Ref* sender) {
 }
 
 void GameSelectLevel::_close(engine::Ref*) {
-    engine::RefPtr<GameSelectLevel> keepAlive(this);
-    removeAllChildren();
     list_ = nullptr;
     close_ = nullptr;
     des_ = nullptr;
-    removeFromParentAndCleanup(true);
+    closeEmptied();
 }
 
 void GameSelectLevel::_openDesLayer(engine::Ref*) {

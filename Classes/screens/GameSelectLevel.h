@@ -2,23 +2,19 @@
 // The stage select: a full-screen panel listing every stage from 2 up to the best stage reached, each
 // with its best score, its price (stage N costs N coins) and a "go" button that starts a new game
 // there. The opener adds it, then fills it with initList; with nothing to list the explanation panel
-// opens at once. While it exists it claims every touch beneath it (registered in onEnter, dropped in
-// onExit).
+// opens at once. While it exists it claims every touch beneath it.
 
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Layer.h"
+#include "screens/ModalDialog.h"
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 class ListView;
 class Ref;
 }  // namespace engine
 
-class GameSelectLevel : public engine::LayerColor {
+class GameSelectLevel : public ModalDialog {
   public:
     static constexpr int kZOrder = 100;
-    static constexpr int kMenuTag = 100;
     static constexpr int kListTag = 2;
     static constexpr int kGoTagBase = 10000;
     static constexpr float kFade = 0.2f;
@@ -35,9 +31,6 @@ class GameSelectLevel : public engine::LayerColor {
     // The "go" button of stage N's row, or null.
     engine::Button* getGoButton(int stage) const;
 
-    void onEnter() override;
-    void onExit() override;
-
     void _sureHander(engine::Ref* sender);
     void _close(engine::Ref* sender);
     void _openDesLayer(engine::Ref* sender);
@@ -50,5 +43,4 @@ class GameSelectLevel : public engine::LayerColor {
     engine::Button* des_ = nullptr;
     // Set once a stage is being started, so a second tap during the fade cannot charge again.
     bool starting_ = false;
-    engine::EventListenerTouchOneByOne* touch_ = nullptr;
 };

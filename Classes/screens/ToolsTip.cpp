@@ -12,8 +12,6 @@
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Menu.h"
-#include "screens/DialogTouch.h"
 
 using engine::Director;
 using engine::Size;
@@ -26,28 +24,15 @@ ToolsTip* ToolsTip::createOnebtn(const char* text, Callback callback) {
 }
 
 bool ToolsTip::init(const char* text, Callback callback) {
-    Size size = Director::getInstance()->getVisibleSize();
-    if (!initWithColor(engine::Color4B(0, 0, 0, 150), size.width, size.height)) return false;
+    if (!initDialog(kDimAlpha, "ToolsTip touch layer ")) return false;
     return _initialzeonebtn(text, std::move(callback));
 }
 
 bool ToolsTip::_initialzeonebtn(const char* text, Callback callback) {
     callback_ = std::move(callback);
-    Director* director = Director::getInstance();
-    const Size size = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
-
-    container_ = engine::Node::create();
-    container_->setPosition(-size.width, 0);
-    addChild(container_, 1, kContainerTag);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0, 0));
-    container_->addChild(menu, 1, kMenuTag);
-
-    background_ = engine::Sprite::create("pause/pauseback.png");
+    container_ = addSlidingBox();
+    background_ = addPanel(container_, "pause/pauseback.png");
     if (!background_) return false;
-    background_->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
-    container_->addChild(background_);
     const Size back = background_->getContentSize();
 
     message_ = GameLabel::create(1, text ? text : "", "font/wenzi", 55);
@@ -72,19 +57,7 @@ bool ToolsTip::_initialzeonebtn(const char* text, Callback callback) {
         caption->setPosition(buttonSize.width / 2, buttonSize.height * 0.55f);
         button_->addChild(caption, 1, kCaptionTag);
     }
-
-    container_->runAction(engine::EaseBackOut::create(engine::MoveTo::create(kSlide, Vec2(0, 0))));
     return true;
-}
-
-void ToolsTip::onEnter() {
-    engine::LayerColor::onEnter();
-    touch_ = DialogTouch::claim(this, "ToolsTip touch layer ");
-}
-
-void ToolsTip::onExit() {
-    DialogTouch::release(touch_);
-    engine::LayerColor::onExit();
 }
 
 void ToolsTip::_NoHander(engine::Ref*) {
@@ -102,11 +75,9 @@ void ToolsTip::_NoHander(engine::Ref*) {
 }
 
 void ToolsTip::_close() {
-    engine::RefPtr<ToolsTip> keepAlive(this);
-    removeAllChildrenWithCleanup(true);
     container_ = nullptr;
     background_ = nullptr;
     message_ = nullptr;
     button_ = nullptr;
-    removeFromParentAndCleanup(true);
+    closeEmptied();
 }

@@ -1,30 +1,24 @@
 #pragma once
 // The game's small message box: a text and one button that acknowledges it. It slides in from the
 // left, and when the button is pressed it calls its callback at once (with itself as the sender) and
-// slides out downwards, removing itself at the end. While it exists it claims every touch beneath it
-// (registered in onEnter, dropped in onExit).
+// slides out downwards, removing itself at the end. While it exists it claims every touch beneath it.
 
 #include <functional>
 
-#include "engine/events/EventListenerKeyboard.h"
-#include "engine/scene/Layer.h"
+#include "screens/ModalDialog.h"
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 class Label;
 class Ref;
 class Sprite;
 }  // namespace engine
 
-class ToolsTip : public engine::LayerColor {
+class ToolsTip : public ModalDialog {
   public:
     using Callback = std::function<void(engine::Ref* sender)>;
 
-    static constexpr int kContainerTag = 1;
-    static constexpr int kMenuTag = 100;
     static constexpr int kCaptionTag = 1001;
-    static constexpr float kSlide = 0.4f;
     // How much smaller than the background the text box is.
     static constexpr float kTextInset = 15;
 
@@ -37,9 +31,6 @@ class ToolsTip : public engine::LayerColor {
     engine::Label* getMessage() const { return message_; }
     engine::Button* getButton() const { return button_; }
 
-    void onEnter() override;
-    void onExit() override;
-
     void _NoHander(engine::Ref* sender);
     void _close();
 
@@ -51,5 +42,4 @@ class ToolsTip : public engine::LayerColor {
     engine::Sprite* background_ = nullptr;
     engine::Label* message_ = nullptr;
     engine::Button* button_ = nullptr;
-    engine::EventListenerTouchOneByOne* touch_ = nullptr;
 };

@@ -15,6 +15,9 @@
 #include "play/PlayHooks.h"
 #include "screens/BackKey.h"
 #include "GameHooks.h"
+#include "screens/GameAttent.h"
+#include "screens/GameExchange.h"
+#include "screens/GameLogic.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
 #include "screens/GameMenuN.h"
@@ -73,6 +76,51 @@ TEST_F(BackKeyTest, OnTheMenuClosesPanelsTopFirstThenAsksToQuit) {
 
     back();
     EXPECT_TRUE(exitDialogAsked()) << "the bare menu hands back to the host";
+}
+
+// An unclaimed daily reward closes on back and stores nothing, so it comes back at the next entry.
+TEST_F(BackKeyTest, ClosesTheDailyRewardWithoutClaimingIt) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setDoubleForKey(keys::kDateTime, 0);
+    const int coins = DataController::getInstance()->getCoinsNum();
+    GameMenu* home = menu();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(childOfType<GameLogic>(home), nullptr);
+    back();
+    EXPECT_EQ(childOfType<GameLogic>(home), nullptr);
+    EXPECT_EQ(DataController::getInstance()->getCoinsNum(), coins);
+    EXPECT_EQ(store->getDoubleForKey(keys::kDateTime, -1), 0);
+    EXPECT_FALSE(exitDialogAsked());
+}
+
+// Over the exchange dialog the follow dialog closes first, then the exchange dialog, each the way its
+// close button closes it; only then does the bare menu ask to quit.
+TEST_F(BackKeyTest, ClosesTheFollowDialogThenTheExchangeLikeTheirCloseButtons) {
+    GameMenu* home = menu();
+    ASSERT_NE(home, nullptr);
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack);
+        GameExchange* exchange = GameExchange::create();
+        ASSERT_NE(exchange, nullptr);
+        home->addChild(exchange, GameMenu::kExchangeZ);
+        step();
+        tapNode(exchange->getFollowButton());
+        GameAttent* attent = childOfType<GameAttent>(home);
+        ASSERT_NE(attent, nullptr);
+        advance(0.5);
+        EXPECT_EQ(screens::topmostBackPanel(), attent);
+        auto closeBy = [&](engine::Button* close) { byBack ? back() : tapNode(close); };
+
+        closeBy(attent->getCloseButton());
+        EXPECT_EQ(childOfType<GameAttent>(home), nullptr);
+        ASSERT_EQ(childOfType<GameExchange>(home), exchange);
+        EXPECT_EQ(screens::topmostBackPanel(), exchange);
+        closeBy(exchange->getCloseButton());
+        EXPECT_EQ(childOfType<GameExchange>(home), nullptr);
+        EXPECT_FALSE(exitDialogAsked());
+    }
+    back();
+    EXPECT_TRUE(exitDialogAsked());
 }
 
 TEST_F(BackKeyTest, DismissesTheContinuePromptAndKeepsTheSavedGame) {
