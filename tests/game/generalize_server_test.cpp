@@ -6,7 +6,6 @@
 
 #include "DataManager/StoredKeys.h"
 #include "engine/base/Clock.h"
-#include "engine/net/HttpClient.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -16,6 +15,7 @@
 #include "online/AdFeedRequests.h"
 #include "online/GeneralizeServer.h"
 #include "online/OnlineSettings.h"
+#include "support/TickUntil.h"
 
 namespace {
 
@@ -47,24 +47,7 @@ class GeneralizeServerTest : public screens::testing::ScreenTest {
         OnlineSettings::setActive(settings);
     }
 
-    // Ticks the game until the condition holds (at most 10 s of real time).
-    template <class Pred>
-    bool tickUntil(Pred done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    // Runs until no request is in flight, plus a few frames for the answers' follow-ups.
-    void settle() {
-        for (int round = 0; round < 3; ++round) {
-            ASSERT_TRUE(tickUntil([] { return engine::HttpClient::getInstance()->pendingCount() == 0; }));
-            step(3);
-        }
-    }
+    void settle() { ASSERT_TRUE(engine::testing::settleRequests()); }
     GeneralizeServer* launch() {
         GeneralizeServer* client = GeneralizeServer::create(kAppId);
         EXPECT_NE(client, nullptr);
