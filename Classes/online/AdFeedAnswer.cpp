@@ -52,8 +52,8 @@ tAdInfo readAd(const Value& ad) {
     info.ec = strings(member(ad, "ec"));
     if (const Value* es = member(ad, "es"); es && es->IsObject()) {
         for (const auto& group : es->GetObject()) {
-            info.reportDelays.push_back(
-                engine::atoiSaturated(std::string_view(group.name.GetString(), group.name.GetStringLength())));
+            info.reportDelays.push_back(engine::atoiSaturated(
+                std::string_view(group.name.GetString(), group.name.GetStringLength())));
             info.reportGroups.push_back(strings(&group.value));
         }
     }
@@ -110,7 +110,8 @@ ShenMiAnswer readShenMiAnswer(std::string_view body) {
             // Sent as a decimal string; a plain number is read too.
             const Value* height = member(ad, "height");
             if (height && height->IsString()) {
-                item.height = engine::atoiSaturated(std::string_view(height->GetString(), height->GetStringLength()));
+                item.height =
+                    engine::atoiSaturated(std::string_view(height->GetString(), height->GetStringLength()));
             } else if (height && height->IsInt()) {
                 item.height = height->GetInt();
             }

@@ -20,7 +20,8 @@ struct HttpResponse;
 class AdFeedRequests {
   public:
     // Logs "postData is <body>", posts the body to `url`, and marks the play scene's banner in use.
-    void postAsk(const std::string& url, const std::string& body, std::function<void(const engine::HttpResponse&)> onAnswer);
+    void postAsk(const std::string& url, const std::string& body,
+                 std::function<void(const engine::HttpResponse&)> onAnswer);
     // Holds the handle of any other request of the feed (pictures, reports).
     void keep(engine::HttpRequestHandle handle);
 

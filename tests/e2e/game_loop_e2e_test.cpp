@@ -120,15 +120,16 @@ class GameLoopE2E : public ::testing::Test {
 
     // `env` goes before the program (e.g. "TILEFALL_ASSETS=... ").
     RunResult run(const std::string& script, int seed, const std::string& data,
-                       const std::string& env = "") const {
+                  const std::string& env = "") const {
         // The daily reward counts as claimed today, so its dialog does not cover the menu's buttons.
         fs::create_directories(data);
         withStore(data, [](engine::UserDefault& store) {
             store.setDoubleForKey("datetime", static_cast<double>(std::time(nullptr)));
         });
         std::ofstream(dir / "script.txt") << script;
-        return e2e::runInFolder(dir, env + "'" + TILEFALL_RUNNER + "' --verbose --headless --lang en --seed " +
-                                         std::to_string(seed) + " --data '" + data + "' --script script.txt");
+        return e2e::runInFolder(dir, env + "'" + TILEFALL_RUNNER +
+                                         "' --verbose --headless --lang en --seed " + std::to_string(seed) +
+                                         " --data '" + data + "' --script script.txt");
     }
 
     // Reads keys of the store a run left behind.

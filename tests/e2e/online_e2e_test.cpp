@@ -29,8 +29,8 @@ class OnlineE2E : public ::testing::Test {
     using Run = e2e::RunResult;
 
     Run run(const std::string& args) const {
-        return e2e::runInFolder(
-            dir_, "'" + std::string(TILEFALL_RUNNER) + "' --verbose --headless --frames 120 --data data " + args);
+        return e2e::runInFolder(dir_, "'" + std::string(TILEFALL_RUNNER) +
+                                          "' --verbose --headless --frames 120 --data data " + args);
     }
 
     fs::path dir_;

@@ -73,7 +73,8 @@ TEST_F(PromoE2E, TheMenuIconLeadsToOneReport) {
     const int code = run("at 1 tap 320 223\nat 30 tap 106 946\nat 31 tap 320 568\nat 32 quit\n", "first.txt");
     const std::string output = readWholeFile(dir_ / "first.txt");
     ASSERT_EQ(code, 0) << output;
-    const std::string pictures = "data/recommend-images/127.0.0.1_" + std::to_string(server_.port()) + "/pic/";
+    const std::string pictures =
+        "data/recommend-images/127.0.0.1_" + std::to_string(server_.port()) + "/pic/";
     EXPECT_TRUE(fs::exists(dir_ / "data/gameinfov2.json")) << output;
     EXPECT_TRUE(fs::exists(dir_ / (pictures + "icon.png"))) << output;
     EXPECT_TRUE(fs::exists(dir_ / (pictures + "poster.png"))) << output;

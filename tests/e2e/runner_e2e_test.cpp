@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,7 +136,8 @@ TEST_F(RunnerE2E, CommandLineMistakesExitWithAMessage) {
 TEST_F(RunnerE2E, HelpIsTheUsageFileThatScriptsPlayPrints) {
     RunResult r = run("--help");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output, e2e::readWholeFile(fs::path(TILEFALL_SOURCE_ASSETS) / ".." / "engine/platform/RunnerUsage.txt"));
+    EXPECT_EQ(r.output, e2e::readWholeFile(fs::path(TILEFALL_SOURCE_ASSETS) / ".." /
+                                           "engine/platform/RunnerUsage.txt"));
 }
 
 // The demo plays a whole short game in a data folder of its own, says where its pictures went,
@@ -241,7 +242,8 @@ TEST_F(RunnerE2E, TerminateSignalEndsAHeadlessRunWithTheBackgroundSave) {
         waitpid(pid, &status, 0);
         FAIL() << "the runner did not stop on SIGTERM\n" << e2e::readWholeFile(out);
     }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << e2e::readWholeFile(out);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n"
+                                   << e2e::readWholeFile(out);
     EXPECT_EQ(WEXITSTATUS(status), 0) << e2e::readWholeFile(out);
     std::string log = e2e::readWholeFile(out);
     size_t terminated = log.find("runner: terminated at frame");

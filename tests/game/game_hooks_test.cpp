@@ -66,8 +66,8 @@ TEST_F(GameHooksTest, OpenadFromTheServerReachesThePauseDialog) {
         int openad;
     };
     const auto answer = [](const char* value) {
-        return LoopbackReply::text(std::string(R"({"code":0,"dataList":[{"name":"openad","value":")") + value +
-                                   R"("}]})");
+        return LoopbackReply::text(std::string(R"({"code":0,"dataList":[{"name":"openad","value":")") +
+                                   value + R"("}]})");
     };
     const Case cases[] = {
         {"1", answer("1"), 1},

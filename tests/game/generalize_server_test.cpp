@@ -64,8 +64,8 @@ class GeneralizeServerTest : public screens::testing::ScreenTest {
     }
     std::string file(const std::string& name) const { return dataDir() + name; }
     std::string picture(const std::string& name) const {
-        return dataDir() + "recommend-images/127.0.0.1_" + std::to_string(server_.http.port()) + "/pic/" + name +
-               ".png";
+        return dataDir() + "recommend-images/127.0.0.1_" + std::to_string(server_.http.port()) + "/pic/" +
+               name + ".png";
     }
     std::string stored(const char* key) const {
         return engine::UserDefault::getInstance()->getStringForKey(key, "none");
@@ -262,7 +262,8 @@ TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheirFolder) {
 TEST_F(GeneralizeServerTest, ChangedPicturesReplaceTheEntryAndTheOldPictureGoes) {
     server_.listGames({server_.game("111")});
     GeneralizeServer* client = launch();
-    EXPECT_EQ(stored(keys::kRecommendRemoveTime), std::to_string(kNow)) << "the first list cleared the pictures";
+    EXPECT_EQ(stored(keys::kRecommendRemoveTime), std::to_string(kNow))
+        << "the first list cleared the pictures";
     client->GetMoreGameInfo();
     settle();
     ASSERT_TRUE(fs::exists(picture("icon-111")));

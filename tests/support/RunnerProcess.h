@@ -17,7 +17,8 @@
 namespace e2e {
 
 // `root`/`name` (the running test's name when empty), emptied of an earlier run and created.
-inline std::filesystem::path freshTestFolder(const std::filesystem::path& root, const std::string& name = "") {
+inline std::filesystem::path freshTestFolder(const std::filesystem::path& root,
+                                             const std::string& name = "") {
     const std::filesystem::path dir =
         root / (name.empty() ? ::testing::UnitTest::GetInstance()->current_test_info()->name() : name);
     std::filesystem::remove_all(dir);
