@@ -15,7 +15,7 @@
 #include "online/AdFeedRequests.h"
 #include "online/GeneralizeServer.h"
 #include "online/OnlineSettings.h"
-#include "support/TickUntil.h"
+#include "support/SettleRequests.h"
 
 namespace {
 

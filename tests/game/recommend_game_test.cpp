@@ -14,6 +14,7 @@
 #include "screens/GameFail.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
+#include "support/SettleRequests.h"
 #include "support/TickUntil.h"
 
 namespace {

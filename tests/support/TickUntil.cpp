@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 
 namespace engine::testing {
@@ -14,14 +13,6 @@ bool tickUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         Director::getInstance()->tick(1.0f / 60);
         if (frames) ++*frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-bool settleRequests() {
-    for (int round = 0; round < 3; ++round) {
-        if (!tickUntil([] { return HttpClient::getInstance()->pendingCount() == 0; })) return false;
-        for (int i = 0; i < 3; ++i) Director::getInstance()->tick(1.0f / 60);
     }
     return true;
 }

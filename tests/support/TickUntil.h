@@ -14,8 +14,4 @@ namespace engine::testing {
 bool tickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10),
                int* frames = nullptr);
 
-// Ticks until no HTTP request is in flight and then three frames more for what the answers start,
-// three times over, since an answer may send the next request. False when one round times out.
-bool settleRequests();
-
 }  // namespace engine::testing
