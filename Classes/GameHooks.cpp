@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "online/AdFeedHooks.h"
+#include "online/GameParam.h"
 #include "platform/HostLinks.h"
 #include "play/PlayHooks.h"
 #include "screens/BackKey.h"
@@ -31,6 +32,7 @@ void installPlayScreens() {
     hooks.openShop = [] { GameShopBoy::show(); };
     hooks.backKey = [] { return screens::closeTopmostPanel(); };
     hooks.createMenuScene = [] { return GameMenu::scene(); };
+    hooks.paramInt = [](const std::string& name) { return GameParam::getInstance()->getParamInt(name); };
 }
 
 void installTutorial() {

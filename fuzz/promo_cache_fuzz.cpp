@@ -14,7 +14,7 @@ namespace {
 void checkPath(const std::string& url) {
     auto path = promo::picturePathForUrl(url);
     if (!path) return;
-    if (path->rfind("images/", 0) != 0 || path->find('\\') != std::string::npos) std::abort();
+    if (path->rfind("recommend-images/", 0) != 0 || path->find('\\') != std::string::npos) std::abort();
     size_t start = 0;
     while (start <= path->size()) {
         size_t end = path->find('/', start);

@@ -2,7 +2,7 @@
 
 #include <rapidjson/document.h>
 
-#include <climits>
+#include "engine/base/ParseNumber.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ tAdInfo readAd(const Value& ad) {
     info.ec = strings(member(ad, "ec"));
     if (const Value* es = member(ad, "es"); es && es->IsObject()) {
         for (const auto& group : es->GetObject()) {
-            info.reportDelays.push_back(
-                decimalPrefix(std::string_view(group.name.GetString(), group.name.GetStringLength())));
+            info.reportDelays.push_back(engine::atoiSaturated(
+                std::string_view(group.name.GetString(), group.name.GetStringLength())));
             info.reportGroups.push_back(strings(&group.value));
         }
     }
@@ -68,21 +68,6 @@ tAdInfo readAd(const Value& ad) {
 }
 
 }  // namespace
-
-int decimalPrefix(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    return static_cast<int>(value);
-}
 
 AdFeedAnswer readAdFeedAnswer(std::string_view body) {
     AdFeedAnswer answer;
@@ -106,7 +91,7 @@ bool isHtmlInterstitial(const tAdInfo& ad) {
     if (x == std::string::npos) return false;
     // Only the part between the first and a second "x" is the height.
     const std::string_view rest = std::string_view(ad.as).substr(x + 1);
-    return decimalPrefix(rest.substr(0, rest.find('x'))) > kHtmlBannerMaxHeight;
+    return engine::atoiSaturated(rest.substr(0, rest.find('x'))) > kHtmlBannerMaxHeight;
 }
 
 ShenMiAnswer readShenMiAnswer(std::string_view body) {
@@ -125,7 +110,8 @@ ShenMiAnswer readShenMiAnswer(std::string_view body) {
             // Sent as a decimal string; a plain number is read too.
             const Value* height = member(ad, "height");
             if (height && height->IsString()) {
-                item.height = decimalPrefix(std::string_view(height->GetString(), height->GetStringLength()));
+                item.height =
+                    engine::atoiSaturated(std::string_view(height->GetString(), height->GetStringLength()));
             } else if (height && height->IsInt()) {
                 item.height = height->GetInt();
             }

@@ -60,7 +60,3 @@ ShenMiAnswer readShenMiAnswer(std::string_view body);
 
 // Ads taller than this open as interstitials.
 inline constexpr int kShenMiBannerMaxHeight = 199;
-
-// Leading spaces, optional sign, then decimal digits up to the first other character, as atoi reads
-// them; 0 when there are none. Out-of-range values are clamped instead of overflowing.
-int decimalPrefix(std::string_view text);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParseNumber.h"
 #include "engine/net/FormEncoding.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/UserDefault.h"
@@ -65,7 +66,7 @@ std::string GameParam::getParam(const std::string& name) const {
     return it == params_.end() ? std::string() : it->second;
 }
 
-int GameParam::getParamInt(const std::string& name) const { return online::readIntLikeAtoi(getParam(name)); }
+int GameParam::getParamInt(const std::string& name) const { return engine::atoiSaturated(getParam(name)); }
 
 float GameParam::getParamFloat(const std::string& name) const {
     auto it = params_.find(name);

@@ -2,9 +2,7 @@
 
 #include <rapidjson/document.h>
 
-#include <cctype>
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,22 +30,6 @@ std::optional<ParamMap> readGameParamAnswer(std::string_view body) {
                        std::string(value->value.GetString(), value->value.GetStringLength()));
     }
     return params;
-}
-
-int readIntLikeAtoi(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 float readFloatLikeStrtod(const std::string& text) {

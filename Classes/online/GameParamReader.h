@@ -15,9 +15,8 @@ using ParamMap = std::map<std::string, std::string>;
 
 std::optional<ParamMap> readGameParamAnswer(std::string_view body);
 
-// The C library's readings, without their undefined corners: atoi saturates instead of
-// overflowing, and a strtod result outside float's range becomes an infinity.
-int readIntLikeAtoi(const std::string& text);
+// strtod's reading without its undefined corner: a result outside float's range becomes an infinity.
+// (Whole numbers are read by engine::atoiSaturated.)
 float readFloatLikeStrtod(const std::string& text);
 
 }  // namespace online

@@ -118,18 +118,18 @@ void GeneralizeServer::keep(engine::HttpRequestHandle handle) {
     requests_.push_back(std::move(handle));
 }
 
+std::string GeneralizeServer::installationForm() const {
+    return engine::formEncode(
+        {{"udid", udid_}, {"appid", appId_}, {"language", language_}, {"operatingSystem", operatingSystem_}});
+}
+
 void GeneralizeServer::SendMessage() {
     if (messages_.empty()) return;
     const int kind = messages_.front();
     messages_.pop_front();
     switch (kind) {
         case kRegister:
-            post(kRegisterPath,
-                 engine::formEncode({{"udid", udid_},
-                                     {"appid", appId_},
-                                     {"language", language_},
-                                     {"operatingSystem", operatingSystem_}}),
-                 &GeneralizeServer::onRegister);
+            post(kRegisterPath, installationForm(), &GeneralizeServer::onRegister);
             break;
         case kGameList:
             post(kGameListPath,
@@ -141,12 +141,7 @@ void GeneralizeServer::SendMessage() {
                  &GeneralizeServer::onGameList);
             break;
         case kRewards:
-            post(kRewardsPath,
-                 engine::formEncode({{"udid", udid_},
-                                     {"appid", appId_},
-                                     {"language", language_},
-                                     {"operatingSystem", operatingSystem_}}),
-                 &GeneralizeServer::onRewards);
+            post(kRewardsPath, installationForm(), &GeneralizeServer::onRewards);
             break;
         default:
             break;
@@ -196,6 +191,7 @@ void GeneralizeServer::onGameList(const std::string* body) {
     if (now - storedSeconds(keys::kRecommendRemoveTime) > kPictureFolderLife) {
         auto* files = engine::FileUtils::getInstance();
         files->removeDirectory(files->getWritablePath() + promo::kPictureFolder);
+        files->removeDirectory(files->getWritablePath() + promo::kOldPictureFolder);
         // Remembered, or the folder would go after every game list.
         storeSeconds(keys::kRecommendRemoveTime, now);
     }

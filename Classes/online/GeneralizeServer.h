@@ -1,8 +1,8 @@
 #pragma once
 // The cross-promotion client: one node-derived instance for the whole run, created at launch. It
 // registers the installation, fetches the recommended games at most once a day (kept in the cache
-// file "gameinfov2.json" between runs), downloads their pictures into "images/" under the writable
-// directory, reports followed recommendations, and confirms the rewards the server lists.
+// file "gameinfov2.json" between runs), downloads their pictures into "recommend-images/" under the
+// writable directory, reports followed recommendations, and confirms the rewards the server lists.
 //
 // Requests are sent one after another from a message queue (register, game list, rewards); the next
 // one goes out after a successful register answer, after any game-list answer, and after a successful
@@ -31,7 +31,7 @@ class GeneralizeServer : public engine::Node {
     static constexpr const char* kOperatingSystem = "android";
     static constexpr int kGameListCount = 4;
     static constexpr long long kGameListInterval = 86400;     // seconds between game-list fetches
-    static constexpr long long kPictureFolderLife = 2592000;  // 30 days, then "images/" goes
+    static constexpr long long kPictureFolderLife = 2592000;  // 30 days, then the pictures go
     static constexpr const char* kRegisterPath = "/morvane/gameInfoIF/saveMobileGame";
     static constexpr const char* kGameListPath = "/morvane/gameInfoIF/getRanGameInfos/v2";
     static constexpr const char* kReportPath = "/morvane/gameInfoIF/saveMobileJumpGame";
@@ -75,6 +75,8 @@ class GeneralizeServer : public engine::Node {
     using AnswerHandler = void (GeneralizeServer::*)(const std::string* body);
 
     void SendMessage();
+    // The body the register and reward requests share: who asks, in which language, on which system.
+    std::string installationForm() const;
     void post(const char* path, std::string body, AnswerHandler onAnswer);
     // Logs the status and, for a failure, the failure lines; the body of a usable answer or null.
     static const std::string* answerBody(const engine::HttpResponse& response, const std::string& url);

@@ -5,7 +5,8 @@
 #include <rapidjson/writer.h>
 
 #include <array>
-#include <climits>
+
+#include "engine/base/ParseNumber.h"
 
 namespace promo {
 
@@ -116,7 +117,7 @@ ListRead<tagMOREGAMEINFO> readGameList(std::string_view body) {
             ++read.skipped;
             continue;
         }
-        game.gameInfoId = decimalPrefix(id);
+        game.gameInfoId = engine::atoiSaturated(id);
         read.items.push_back(std::move(game));
     }
     return read;
@@ -239,22 +240,6 @@ std::string writeCache(const std::vector<std::string>& recommendIdList,
     out.EndArray();
     out.EndObject();
     return {buffer.GetString(), buffer.GetSize()};
-}
-
-int decimalPrefix(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 }  // namespace promo

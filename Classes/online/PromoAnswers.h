@@ -53,8 +53,4 @@ PromoCache readCache(std::string_view bytes);
 std::string writeCache(const std::vector<std::string>& recommendIdList,
                        const std::map<std::string, tagMOREGAMEINFO>& games);
 
-// atoi's reading of a decimal string (leading blanks, sign, digits up to the first other character),
-// clamped to the int range instead of overflowing.
-int decimalPrefix(std::string_view text);
-
 }  // namespace promo

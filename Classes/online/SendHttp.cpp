@@ -1,7 +1,5 @@
 #include "online/SendHttp.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
 #include "engine/net/HttpClient.h"
@@ -11,9 +9,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/ui/WebView.h"
 #include "online/AdFeedAnswer.h"
+#include "online/AdFeedRequests.h"
 #include "online/GameParam.h"
 #include "online/OnlineSettings.h"
 #include "platform/toolsAN.h"
@@ -70,11 +68,6 @@ engine::SpriteFrame* frameOf(const HttpResponse& response) {
                                             response.body.size());
 }
 
-void removeImagesFolder() {
-    auto* files = engine::FileUtils::getInstance();
-    files->removeDirectory(files->getWritablePath() + "images");
-}
-
 }  // namespace
 
 SendHttp* SendHttp::getInstance() {
@@ -92,24 +85,9 @@ void SendHttp::destroyInstance() {
 
 SendHttp::SendHttp() : openLink_([](const std::string& url) { toolsAN::goToNetWithURL(url); }) {}
 
-void SendHttp::track(engine::HttpRequestHandle handle) {
-    // Finished handles are dropped in batches, so an answer with many picture and report addresses
-    // costs linear time, not quadratic.
-    if (requests_.size() >= pruneAt_) {
-        requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
-                                       [](const engine::HttpRequestHandle& h) { return !h.pending(); }),
-                        requests_.end());
-        pruneAt_ = std::max<size_t>(kMinPruneAt, 2 * requests_.size());
-    }
-    requests_.push_back(std::move(handle));
-}
-
 void SendHttp::sendAskMessage(const std::string& body) {
-    const std::string url = OnlineSettings::active().adServer + kOpenRequestPath;
-    log("postData is %s", body.c_str());
-    track(HttpClient::getInstance()->send(HttpRequest::post(url, body),
-                                          [this](const HttpResponse& r) { GetRegisterResponse(r); }));
-    if (ChessBoard* board = ChessBoard::getInstance()) board->setBannerInUse(true);
+    requests_.postAsk(OnlineSettings::active().adServer + kOpenRequestPath, body,
+                      [this](const HttpResponse& r) { GetRegisterResponse(r); });
 }
 
 void SendHttp::updataBanner() {
@@ -117,19 +95,13 @@ void SendHttp::updataBanner() {
 }
 
 void SendHttp::GetRegisterResponse(const HttpResponse& response) {
-    log("Now Get RegisterResponse");
-    log("statusString is HTTP Status Code: %ld", response.statusCode);
-    if (!response.succeeded()) {
-        log("error buffer: %s", response.error.c_str());
-        return;
-    }
-    log("response->isSucceed");
-    log("getbuffer is %s", response.body.c_str());
-    if (response.body.size() < kMinAnswerBytes) {
+    const std::string* body = AdFeedRequests::answerBody(response);
+    if (!body) return;
+    if (body->size() < kMinAnswerBytes) {
         log("getbuffer length is error");
         return;
     }
-    if (ReadGameInfo(response.body)) removeImagesFolder();
+    if (ReadGameInfo(*body)) AdFeedRequests::removeImagesFolder();
 }
 
 bool SendHttp::ReadGameInfo(std::string_view body) {
@@ -257,7 +229,7 @@ void SendHttp::showTextBanner(ChessBoard* board) {
 }
 
 void SendHttp::requestPicture(const std::string& url, int type) {
-    track(
+    requests_.keep(
         HttpClient::getInstance()->send(HttpRequest::picture(url), [this, url, type](const HttpResponse& r) {
             if (type == adtype::kPictureBanner) {
                 onBannerPicture(r, url);
@@ -349,7 +321,7 @@ void SendHttp::reportEsInfo(int type) {
 }
 
 void SendHttp::sendReport(const std::string& url) {
-    track(HttpClient::getInstance()->send(HttpRequest::get(url), [](const HttpResponse& r) {
+    requests_.keep(HttpClient::getInstance()->send(HttpRequest::get(url), [](const HttpResponse& r) {
         log("Now Get Es response");
         log("es response is %s", r.body.c_str());
     }));

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/net/HttpRequestHandle.h"
+#include "online/AdFeedRequests.h"
 
 namespace engine {
 struct HttpResponse;
@@ -63,13 +63,10 @@ class SendHttp {
     void reportEsInfo(int type);
     void clickThrough(const tAdInfo& ad);
     void sendReport(const std::string& url);
-    void track(engine::HttpRequestHandle handle);
 
     // The picture address of the last picture banner requested; a web view shows it when the answer
     // is not a still picture.
     std::string strUsedApi_;
     std::function<void(const std::string&)> openLink_;
-    std::vector<engine::HttpRequestHandle> requests_;
-    static constexpr size_t kMinPruneAt = 32;
-    size_t pruneAt_ = kMinPruneAt;
+    AdFeedRequests requests_;
 };

@@ -1,22 +1,17 @@
 #include "online/SendHttpShenMi.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
-#include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/scene/Layer.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/ui/WebView.h"
 #include "online/AdFeedAnswer.h"
+#include "online/AdFeedRequests.h"
 #include "online/GameParam.h"
 #include "online/OnlineSettings.h"
 #include "online/ShenMiRequest.h"
 #include "platform/toolsAN.h"
 #include "play/ChessBoard.h"
 
-using engine::HttpClient;
-using engine::HttpRequest;
 using engine::HttpResponse;
 using engine::log;
 
@@ -43,15 +38,8 @@ void SendHttpShenMi::destroyInstance() {
 }
 
 void SendHttpShenMi::sendAskMessage(const std::string& requestJson) {
-    const std::string url = OnlineSettings::active().ad2Server + kAdPath;
-    const std::string body = shenMiBody(requestJson);
-    log("postData is %s", body.c_str());
-    requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
-                                   [](const engine::HttpRequestHandle& h) { return !h.pending(); }),
-                    requests_.end());
-    requests_.push_back(HttpClient::getInstance()->send(
-        HttpRequest::post(url, body), [this](const HttpResponse& r) { GetRegisterResponse(r); }));
-    if (ChessBoard* board = ChessBoard::getInstance()) board->setBannerInUse(true);
+    requests_.postAsk(OnlineSettings::active().ad2Server + kAdPath, shenMiBody(requestJson),
+                      [this](const HttpResponse& r) { GetRegisterResponse(r); });
 }
 
 void SendHttpShenMi::updataBanner() {
@@ -59,18 +47,8 @@ void SendHttpShenMi::updataBanner() {
 }
 
 void SendHttpShenMi::GetRegisterResponse(const HttpResponse& response) {
-    log("Now Get RegisterResponse");
-    log("statusString is HTTP Status Code: %ld", response.statusCode);
-    if (!response.succeeded()) {
-        log("error buffer: %s", response.error.c_str());
-        return;
-    }
-    log("response->isSucceed");
-    log("getbuffer is %s", response.body.c_str());
-    if (ReadGameInfo(response.body)) {
-        auto* files = engine::FileUtils::getInstance();
-        files->removeDirectory(files->getWritablePath() + "images");
-    }
+    const std::string* body = AdFeedRequests::answerBody(response);
+    if (body && ReadGameInfo(*body)) AdFeedRequests::removeImagesFolder();
 }
 
 bool SendHttpShenMi::ReadGameInfo(std::string_view body) {

@@ -8,9 +8,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/net/HttpRequestHandle.h"
+#include "online/AdFeedRequests.h"
 
 namespace engine {
 struct HttpResponse;
@@ -38,5 +37,5 @@ class SendHttpShenMi {
     SendHttpShenMi() = default;
 
     std::string lastSrc_;
-    std::vector<engine::HttpRequestHandle> requests_;
+    AdFeedRequests requests_;
 };

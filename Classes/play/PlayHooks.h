@@ -3,7 +3,7 @@
 // screens, the shop, the main menu, the tutorial, the ad feed and the online parameters. They are
 // functions because those screens include the play scene; installGameHooks() (GameHooks.h) fills
 // them at launch. An empty one means "not there", and the play scene then does nothing for that step
-// (a failed stage shows no dialog, for instance). Nothing fills the online-parameter hook yet.
+// (a failed stage shows no dialog, for instance).
 
 #include <functional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,20 @@ std::optional<int> checkedInt(double d) {
     if (t < double(std::numeric_limits<int>::min()) || t > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(t);
+}
+
+int atoiSaturated(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // One past INT_MAX is as far as the magnitude needs to go: it is INT_MIN's.
+    constexpr long long kCap = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    long long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        magnitude = std::min(kCap, magnitude * 10 + (text[i] - '0'));
+    if (negative) return static_cast<int>(-magnitude);
+    return static_cast<int>(std::min<long long>(magnitude, std::numeric_limits<int>::max()));
 }
 
 }  // namespace engine

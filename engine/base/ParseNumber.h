@@ -14,4 +14,9 @@ std::optional<double> parseDouble(std::string_view text);
 // `d` truncated to an int when it is finite and fits, else nothing.
 std::optional<int> checkedInt(double d);
 
+// atoi's reading of server text: leading blanks, an optional sign, then decimal digits up to the
+// first other character; 0 when there are none. A value beyond int's range is clamped to it instead
+// of overflowing.
+int atoiSaturated(std::string_view text);
+
 }  // namespace engine

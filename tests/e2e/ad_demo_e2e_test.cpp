@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/LoopbackHttpServer.h"
+#include "support/RunnerProcess.h"
 
 namespace {
 
@@ -21,24 +22,15 @@ using engine::testing::LoopbackReply;
 
 class AdDemoE2E : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ =
-            fs::path(TILEFALL_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = e2e::freshTestFolder(TILEFALL_E2E_WORK_DIR); }
 
     std::string run(const std::string& args) const {
-        const fs::path out = dir_ / "output.txt";
-        const std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER +
-                                "' --verbose --headless --frames 300 --data data --start --ad-demo --server " +
-                                server_.baseUrl() + " " + args + " > '" + out.string() + "' 2>&1";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::ifstream in(out);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        const e2e::RunResult r = e2e::runInFolder(
+            dir_, "'" + std::string(TILEFALL_RUNNER) +
+                      "' --verbose --headless --frames 300 --data data --start --ad-demo --server " +
+                      server_.baseUrl() + " " + args);
+        EXPECT_EQ(r.exitCode, 0);
+        return r.output;
     }
 
     fs::path dir_;

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "engine/storage/UserDefault.h"
+#include "support/RunnerProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::RunResult;
 
 // The default headless frame is 640 x 1136 pixels: a 640 x 1136 design with no side margin.
 constexpr float kWidth = 640, kHeight = 1136;
@@ -109,39 +111,25 @@ Plan play(Board b, const std::function<bool(size_t, size_t)>& prefer) {
 }
 
 // ---- Running the program ----------------------------------------------------------------------------
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
 class GameLoopE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(TILEFALL_E2E_WORK_DIR) / "GameLoop";
-        fs::remove_all(dir);
+        dir = e2e::freshTestFolder(TILEFALL_E2E_WORK_DIR, "GameLoop");
         fs::create_directories(dir / "shots");
     }
 
     // `env` goes before the program (e.g. "TILEFALL_ASSETS=... ").
-    RunResult run(const std::string& script, int seed, const std::string& data, const std::string& env = "") const {
+    RunResult run(const std::string& script, int seed, const std::string& data,
+                  const std::string& env = "") const {
         // The daily reward counts as claimed today, so its dialog does not cover the menu's buttons.
         fs::create_directories(data);
         withStore(data, [](engine::UserDefault& store) {
             store.setDoubleForKey("datetime", static_cast<double>(std::time(nullptr)));
         });
         std::ofstream(dir / "script.txt") << script;
-        fs::path out = dir / "output.txt";
-        std::string cmd = "cd '" + dir.string() + "' && " + env + "'" + TILEFALL_RUNNER +
-                          "' --verbose --headless --lang en --seed " + std::to_string(seed) + " --data '" + data +
-                          "' --script script.txt > '" + out.string() + "' 2>&1";
-        int status = std::system(cmd.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.output = ss.str();
-        return r;
+        return e2e::runInFolder(dir, env + "'" + TILEFALL_RUNNER +
+                                         "' --verbose --headless --lang en --seed " + std::to_string(seed) +
+                                         " --data '" + data + "' --script script.txt");
     }
 
     // Reads keys of the store a run left behind.
@@ -154,13 +142,6 @@ class GameLoopE2E : public ::testing::Test {
 
     fs::path dir;
 };
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string tapAt(double t, float x, float y) {
     std::ostringstream s;
@@ -289,9 +270,9 @@ TEST_F(GameLoopE2E, LoseTheFirstStageSeeTheResultAndReturnToTheMenu) {
         << "the database is opened from its copy: " << packed.output;
     for (const std::string& shot : shots) {
         SCOPED_TRACE(shot);
-        std::string folderBytes = readBytes(dir / "shots" / (shot + ".png"));
+        std::string folderBytes = e2e::readWholeFile(dir / "shots" / (shot + ".png"));
         ASSERT_FALSE(folderBytes.empty());
-        EXPECT_TRUE(folderBytes == readBytes(dir / "packed" / (shot + ".png")));
+        EXPECT_TRUE(folderBytes == e2e::readWholeFile(dir / "packed" / (shot + ".png")));
     }
 }
 

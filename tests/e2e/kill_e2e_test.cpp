@@ -2,6 +2,8 @@
 // what each kill leaves: the store opens cleanly, the first-run block is there whole or not at all,
 // and the saved board, stage and scores are those of one settled turn the game really reached.
 // TILEFALL_KILLS raises the number of kills (default 110); TILEFALL_KILL_SEED picks other moments.
+// The kills are timed from whole runs, and every tenth run is left whole to time them again: on a
+// loaded machine later runs are slower, and kills timed from the first run alone all came too early.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,6 +27,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "play/PlayTables.h"
+#include "support/RunnerProcess.h"
 
 namespace {
 
@@ -280,12 +283,8 @@ std::string plausible(const Saved& s) {
 // ---- Running the program ----------------------------------------------------------------------------
 class KillE2E : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // Each test its own folder: ctest runs them side by side.
-        dir = fs::path(TILEFALL_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    // Each test its own folder: ctest runs them side by side.
+    void SetUp() override { dir = e2e::freshTestFolder(TILEFALL_E2E_WORK_DIR); }
 
     // Starts the runner; kills it after `killAfter` (if given) or lets it end. Whether it was killed.
     bool run(const fs::path& data, const std::vector<std::string>& extra,
@@ -328,12 +327,7 @@ class KillE2E : public ::testing::Test {
         return killed;
     }
 
-    std::string runnerLog() const {
-        std::ifstream in(dir / "runner.log");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string runnerLog() const { return e2e::readWholeFile(dir / "runner.log"); }
 
     std::string writeScript(const Plan& plan) const {
         std::ostringstream s;
@@ -352,6 +346,9 @@ class KillE2E : public ::testing::Test {
     fs::path dir;
 };
 
+// Every this many runs one is left whole, and the kills are timed again from it.
+constexpr int kRetimeEvery = 10;
+
 int envInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
@@ -366,9 +363,13 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
     // The first start, killed at random moments of its first run.
     const fs::path first = dir / "first";
     Clock::duration startTime{};
-    run(dir / "calibrate", {"--continue", "--frames", "1"}, std::nullopt, &startTime);
     for (int k = 0; k < firstRunKills; ++k) {
         SCOPED_TRACE("first-start kill " + std::to_string(k));
+        if (k % kRetimeEvery == 0) {
+            // A whole first start elsewhere, to time the kills again.
+            fs::remove_all(dir / "calibrate");
+            run(dir / "calibrate", {"--continue", "--frames", "1"}, std::nullopt, &startTime);
+        }
         const auto delay = std::chrono::duration_cast<Clock::duration>(
             startTime * std::uniform_real_distribution<double>(0, 1.2)(rng));
         run(first, {"--continue", "--seed", std::to_string(k)}, delay);
@@ -397,17 +398,21 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
     ASSERT_TRUE(check.saved) << check.problem;
     Saved state = *check.saved;
     Clock::duration cycleTime{};
-    for (int k = 0; k < kills - firstRunKills + 1; ++k) {
-        SCOPED_TRACE("game kill " + std::to_string(k) + " from " + state.describe());
+    const int playKills = kills - firstRunKills;
+    for (int k = 0, killed = 0; killed < playKills; ++k) {
+        SCOPED_TRACE("game run " + std::to_string(k) + " from " + state.describe());
         const Plan plan = planFor(state, rng);
         std::vector<std::string> args = {plan.newGame ? "--start" : "--continue", "--seed",
                                          std::to_string(1000 + k), "--script", writeScript(plan)};
+        // A run left whole measures how long a whole run takes now; the next ones are killed.
+        const bool leftWhole = k % kRetimeEvery == 0;
         std::optional<Clock::duration> delay;
-        // The first run is not killed: it measures how long a whole run takes.
-        if (k > 0)
+        if (!leftWhole) {
             delay = std::chrono::duration_cast<Clock::duration>(
                 cycleTime * std::uniform_real_distribution<double>(0, 1)(rng));
-        run(game, args, delay, k == 0 ? &cycleTime : nullptr);
+            ++killed;
+        }
+        run(game, args, delay, leftWhole ? &cycleTime : nullptr);
 
         check = readStore(game);
         ASSERT_TRUE(check.saved) << check.problem;
@@ -467,7 +472,7 @@ TEST_F(KillE2E, EveryKillLeavesAWholeFirstRunAndOneSettledTurn) {
     std::printf(
         "kills: %d first-start (%d left nothing, %d everything), %d in play (%d moved on, %d into a "
         "next stage); torn or half-written: %d\n",
-        firstRunKills, nothing, whole, kills - firstRunKills, moves, stagesPassed, torn);
+        firstRunKills, nothing, whole, playKills, moves, stagesPassed, torn);
 }
 
 // A disk that fills up during play (a file-size limit on the runner fails its writes the same way)
@@ -493,10 +498,8 @@ TEST_F(KillE2E, FullDiskKeepsTheLastGoodSaveAndTellsThePlayer) {
                                 "' --continue --script '" + writeScript(plan) + "' ) 2>&1 | cat > '" +
                                 log.string() + "'";
     ASSERT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0);
-    std::ifstream in(log);
-    std::stringstream output;
-    output << in.rdbuf();
-    EXPECT_NE(output.str().find("SaveNotice: the game cannot be saved"), std::string::npos) << output.str();
+    const std::string output = e2e::readWholeFile(log);
+    EXPECT_NE(output.find("SaveNotice: the game cannot be saved"), std::string::npos) << output;
 
     check = readStore(game);
     ASSERT_TRUE(check.saved) << check.problem;

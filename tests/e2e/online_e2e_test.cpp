@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/LoopbackHttpServer.h"
+#include "support/RunnerProcess.h"
 
 namespace {
 
@@ -23,30 +24,13 @@ constexpr const char* kParamPath = "/QKGameServer/app/v1/gameParam/";
 
 class OnlineE2E : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ =
-            fs::path(TILEFALL_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = e2e::freshTestFolder(TILEFALL_E2E_WORK_DIR); }
 
-    struct Run {
-        int exitCode = -1;
-        std::string output;
-    };
+    using Run = e2e::RunResult;
 
     Run run(const std::string& args) const {
-        fs::path out = dir_ / "output.txt";
-        std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER +
-                          "' --verbose --headless --frames 120 --data data " + args + " > '" + out.string() + "' 2>&1";
-        int status = std::system(cmd.c_str());
-        Run r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.output = ss.str();
-        return r;
+        return e2e::runInFolder(dir_, "'" + std::string(TILEFALL_RUNNER) +
+                                          "' --verbose --headless --frames 120 --data data " + args);
     }
 
     fs::path dir_;

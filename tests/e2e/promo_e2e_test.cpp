@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/LoopbackHttpServer.h"
+#include "support/RunnerProcess.h"
 
 namespace {
 
@@ -19,22 +20,14 @@ using engine::testing::LoopbackHttpServer;
 using engine::testing::LoopbackReply;
 using engine::testing::RecordedRequest;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using e2e::readWholeFile;
 
 class PromoE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ =
-            fs::path(TILEFALL_E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const std::string icon = readFile(fs::path(TILEFALL_SOURCE_DIR) / "assets/menu/ktpoint.png");
-        const std::string poster = readFile(fs::path(TILEFALL_SOURCE_DIR) / "assets/menu/jckuang.png");
+        dir_ = e2e::freshTestFolder(TILEFALL_E2E_WORK_DIR);
+        const std::string icon = readWholeFile(fs::path(TILEFALL_SOURCE_DIR) / "assets/menu/ktpoint.png");
+        const std::string poster = readWholeFile(fs::path(TILEFALL_SOURCE_DIR) / "assets/menu/jckuang.png");
         const std::string base = server_.baseUrl();
         const std::string list =
             R"({"code":"000000","gameInfoList":[{"gameInfoId":"1","operatingSystem":"android","language":"en",)"
@@ -57,11 +50,13 @@ class PromoE2E : public ::testing::Test {
 
     int run(const std::string& script, const std::string& output) const {
         std::ofstream(dir_ / "script.txt") << script;
-        std::string cmd = "cd '" + dir_.string() + "' && '" + TILEFALL_RUNNER +
-                          "' --verbose --headless --size 640x1136 --lang en --data data --script script.txt --server " +
-                          server_.baseUrl() + " > " + output + " 2>&1";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return e2e::runInFolder(dir_,
+                                "'" + std::string(TILEFALL_RUNNER) +
+                                    "' --verbose --headless --size 640x1136 --lang en --data data "
+                                    "--script script.txt --server " +
+                                    server_.baseUrl(),
+                                output)
+            .exitCode;
     }
     std::vector<std::string> paths() const {
         std::vector<std::string> all;
@@ -76,9 +71,10 @@ class PromoE2E : public ::testing::Test {
 // 640x1136: the daily reward is claimed, the icon sits at (w/6, 5h/6), the picture at the centre.
 TEST_F(PromoE2E, TheMenuIconLeadsToOneReport) {
     const int code = run("at 1 tap 320 223\nat 30 tap 106 946\nat 31 tap 320 568\nat 32 quit\n", "first.txt");
-    const std::string output = readFile(dir_ / "first.txt");
+    const std::string output = readWholeFile(dir_ / "first.txt");
     ASSERT_EQ(code, 0) << output;
-    const std::string pictures = "data/images/127.0.0.1_" + std::to_string(server_.port()) + "/pic/";
+    const std::string pictures =
+        "data/recommend-images/127.0.0.1_" + std::to_string(server_.port()) + "/pic/";
     EXPECT_TRUE(fs::exists(dir_ / "data/gameinfov2.json")) << output;
     EXPECT_TRUE(fs::exists(dir_ / (pictures + "icon.png"))) << output;
     EXPECT_TRUE(fs::exists(dir_ / (pictures + "poster.png"))) << output;
@@ -94,7 +90,7 @@ TEST_F(PromoE2E, TheMenuIconLeadsToOneReport) {
 
     // The next launch, within a day, keeps the list it has.
     server_.clearRequests();
-    ASSERT_EQ(run("at 1 quit\n", "second.txt"), 0) << readFile(dir_ / "second.txt");
+    ASSERT_EQ(run("at 1 quit\n", "second.txt"), 0) << readWholeFile(dir_ / "second.txt");
     for (const std::string& path : paths()) EXPECT_NE(path, "/morvane/gameInfoIF/getRanGameInfos/v2");
 }
 

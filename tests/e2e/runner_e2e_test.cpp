@@ -11,28 +11,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/RunnerProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using e2e::RunResult;
 
 class RunnerE2E : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(TILEFALL_E2E_WORK_DIR) / info->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = e2e::freshTestFolder(TILEFALL_E2E_WORK_DIR); }
 
     void writeFile(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name) << text;
@@ -40,17 +33,7 @@ class RunnerE2E : public ::testing::Test {
 
     // Runs tilefall in the test's folder; `env` is prepended to the command (e.g. "env -u DISPLAY").
     RunResult run(const std::string& args, const std::string& env = "") const {
-        fs::path out = dir / "output.txt";
-        std::string cmd = "cd '" + dir.string() + "' && " + env + " '" + TILEFALL_RUNNER + "' " + args +
-                          " > '" + out.string() + "' 2>&1";
-        int status = std::system(cmd.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.output = ss.str();
-        return r;
+        return e2e::runInFolder(dir, env + " '" + TILEFALL_RUNNER + "' " + args);
     }
 
     fs::path dir;
@@ -80,13 +63,6 @@ Picture readPicture(const fs::path& path) {
     p.distinctColours = int(seen.size());
     SDL_FreeSurface(s);
     return p;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 const char* const kScript =
@@ -121,7 +97,7 @@ TEST_F(RunnerE2E, SameSeedAndScriptGiveTheSamePixels) {
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
     EXPECT_EQ(readPicture(dir / "a.png").height, 1136) << "headless default frame is 640x1136";
-    EXPECT_EQ(readBytes(dir / "a.png"), readBytes(dir / "b.png"));
+    EXPECT_EQ(e2e::readWholeFile(dir / "a.png"), e2e::readWholeFile(dir / "b.png"));
 }
 
 TEST_F(RunnerE2E, BadScriptLinesAreReportedAndTheRestRuns) {
@@ -160,7 +136,8 @@ TEST_F(RunnerE2E, CommandLineMistakesExitWithAMessage) {
 TEST_F(RunnerE2E, HelpIsTheUsageFileThatScriptsPlayPrints) {
     RunResult r = run("--help");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output, readBytes(fs::path(TILEFALL_SOURCE_ASSETS) / ".." / "engine/platform/RunnerUsage.txt"));
+    EXPECT_EQ(r.output, e2e::readWholeFile(fs::path(TILEFALL_SOURCE_ASSETS) / ".." /
+                                           "engine/platform/RunnerUsage.txt"));
 }
 
 // The demo plays a whole short game in a data folder of its own, says where its pictures went,
@@ -178,7 +155,7 @@ TEST_F(RunnerE2E, WindowModeWithoutADisplaySaysSoAndRunsTheHeadlessDemo) {
     for (const std::string& shot : shots) {
         const fs::path file = demo / (shot + ".png");
         EXPECT_GT(readPicture(file).distinctColours, 2) << file;
-        distinct.insert(readBytes(file));
+        distinct.insert(e2e::readWholeFile(file));
     }
     EXPECT_EQ(distinct.size(), shots.size()) << "two demo pictures are the same";
     // Its store is its own; the player's (under HOME) is never created or overwritten.
@@ -220,7 +197,7 @@ TEST_F(RunnerE2E, BackOnTheMenuAsksBeforeQuittingAndStayingKeepsTheGame) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("exitGame此函数存在"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("closeGameEndFrame start"), std::string::npos) << r.output;
-    EXPECT_NE(readBytes(dir / "shots/confirm.png"), readBytes(dir / "shots/stayed.png"));
+    EXPECT_NE(e2e::readWholeFile(dir / "shots/confirm.png"), e2e::readWholeFile(dir / "shots/stayed.png"));
 }
 
 // The greedy player ends the run by itself once its stages are over, and the game it leaves can be
@@ -250,7 +227,7 @@ TEST_F(RunnerE2E, TerminateSignalEndsAHeadlessRunWithTheBackgroundSave) {
         _exit(127);
     }
     // Wait for the first frames, then ask it to stop; it has at most 60 s to do so.
-    auto contains = [&](const char* text) { return readBytes(out).find(text) != std::string::npos; };
+    auto contains = [&](const char* text) { return e2e::readWholeFile(out).find(text) != std::string::npos; };
     for (int i = 0; i < 300 && !contains("runner:"); ++i) usleep(20000);
     usleep(300000);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -263,11 +240,12 @@ TEST_F(RunnerE2E, TerminateSignalEndsAHeadlessRunWithTheBackgroundSave) {
     if (done == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        FAIL() << "the runner did not stop on SIGTERM\n" << readBytes(out);
+        FAIL() << "the runner did not stop on SIGTERM\n" << e2e::readWholeFile(out);
     }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << readBytes(out);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << readBytes(out);
-    std::string log = readBytes(out);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n"
+                                   << e2e::readWholeFile(out);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << e2e::readWholeFile(out);
+    std::string log = e2e::readWholeFile(out);
     size_t terminated = log.find("runner: terminated at frame");
     ASSERT_NE(terminated, std::string::npos) << log;
     EXPECT_NE(log.find("runner: background", terminated), std::string::npos) << log;

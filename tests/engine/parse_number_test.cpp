@@ -31,5 +31,28 @@ TEST(ParseNumber, CheckedIntTruncatesOnlyWhatFits) {
         EXPECT_EQ(checkedInt(bad), std::nullopt) << bad;
 }
 
+// Server text read as atoi reads it, but clamped where atoi would overflow.
+TEST(ParseNumber, AtoiSaturatedReadsALeadingNumberAndClamps) {
+    struct Case {
+        const char* text;
+        int want;
+    };
+    const Case cases[] = {
+        {"199", 199},
+        {"1abc", 1},
+        {"  -42x", -42},
+        {"\t\n+7", 7},
+        {"abc", 0},
+        {"", 0},
+        {"- 1", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 2147483647},
+        {"99999999999999999999", 2147483647},
+        {"-99999999999999999999", -2147483647 - 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(atoiSaturated(c.text), c.want) << c.text;
+}
+
 }  // namespace
 }  // namespace engine

@@ -83,20 +83,6 @@ TEST(AdFeedAnswer, HtmlHeightAbove150IsAnInterstitial) {
     }
 }
 
-TEST(AdFeedAnswer, DecimalPrefixReadsLikeAtoiWithoutOverflow) {
-    struct Case {
-        const char* text;
-        int value;
-    } cases[] = {{"199", 199},
-                 {"  -12ab", -12},
-                 {"+7", 7},
-                 {"abc", 0},
-                 {"", 0},
-                 {"99999999999", 2147483647},
-                 {"-99999999999", -2147483647 - 1}};
-    for (const Case& c : cases) EXPECT_EQ(decimalPrefix(c.text), c.value) << c.text;
-}
-
 TEST(ShenMiAnswer, ReadsAdsAndTheirHeights) {
     const ShenMiAnswer a = readShenMiAnswer(R"({"msg":"SUCCESS","count":3,"ads":[
         {"height":"250","src":"http://s/1","page":"<p>1</p>"},

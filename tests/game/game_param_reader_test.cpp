@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -37,16 +36,7 @@ TEST(GameParamReader, AcceptsOnlyCodeZeroWithAList) {
     }
 }
 
-TEST(GameParamReader, ValuesReadAsTheCLibraryWould) {
-    struct IntCase {
-        const char* text;
-        int want;
-    };
-    for (const IntCase& c : {IntCase{"1", 1}, IntCase{"1abc", 1}, IntCase{"abc", 0}, IntCase{"  -42x", -42},
-                             IntCase{"+7", 7}, IntCase{"", 0}, IntCase{"- 1", 0},
-                             IntCase{"99999999999999", INT_MAX}, IntCase{"-99999999999999", INT_MIN}}) {
-        EXPECT_EQ(online::readIntLikeAtoi(c.text), c.want) << c.text;
-    }
+TEST(GameParamReader, FloatsReadAsStrtodWouldWithinFloatRange) {
     EXPECT_FLOAT_EQ(online::readFloatLikeStrtod("0.75px"), 0.75f);
     EXPECT_EQ(online::readFloatLikeStrtod("px"), 0.0f);
     EXPECT_EQ(online::readFloatLikeStrtod("1e300"), INFINITY);

@@ -6,15 +6,16 @@
 
 #include "DataManager/StoredKeys.h"
 #include "engine/base/Clock.h"
-#include "engine/net/HttpClient.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/MessageBox.h"
 #include "game/support/PromoServer.h"
 #include "game/support/ScreenTest.h"
+#include "online/AdFeedRequests.h"
 #include "online/GeneralizeServer.h"
 #include "online/OnlineSettings.h"
+#include "support/SettleRequests.h"
 
 namespace {
 
@@ -46,24 +47,7 @@ class GeneralizeServerTest : public screens::testing::ScreenTest {
         OnlineSettings::setActive(settings);
     }
 
-    // Ticks the game until the condition holds (at most 10 s of real time).
-    template <class Pred>
-    bool tickUntil(Pred done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    // Runs until no request is in flight, plus a few frames for the answers' follow-ups.
-    void settle() {
-        for (int round = 0; round < 3; ++round) {
-            ASSERT_TRUE(tickUntil([] { return engine::HttpClient::getInstance()->pendingCount() == 0; }));
-            step(3);
-        }
-    }
+    void settle() { ASSERT_TRUE(engine::testing::settleRequests()); }
     GeneralizeServer* launch() {
         GeneralizeServer* client = GeneralizeServer::create(kAppId);
         EXPECT_NE(client, nullptr);
@@ -80,8 +64,8 @@ class GeneralizeServerTest : public screens::testing::ScreenTest {
     }
     std::string file(const std::string& name) const { return dataDir() + name; }
     std::string picture(const std::string& name) const {
-        return dataDir() + "images/127.0.0.1_" + std::to_string(server_.http.port()) + "/pic/" + name +
-               ".png";
+        return dataDir() + "recommend-images/127.0.0.1_" + std::to_string(server_.http.port()) + "/pic/" +
+               name + ".png";
     }
     std::string stored(const char* key) const {
         return engine::UserDefault::getInstance()->getStringForKey(key, "none");
@@ -205,9 +189,9 @@ TEST_F(GeneralizeServerTest, RotationGoesRoundTheListAndRepeatsDuplicates) {
     EXPECT_EQ(client->GetMoreGameInfo(), first);
 }
 
-// Pictures of the shown game are fetched one after another into images/; a picture that does not
+// Pictures of the shown game are fetched one after another into their folder; a picture that does not
 // decode, or a URL that would leave the folder, leaves nothing on disk.
-TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheImagesFolder) {
+TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheirFolder) {
     const std::string port = std::to_string(server_.http.port());
     const std::string base = server_.http.baseUrl();
     const std::vector<std::string> hostile = {
@@ -267,17 +251,19 @@ TEST_F(GeneralizeServerTest, PicturesLandOnlyUnderTheImagesFolder) {
     for (const auto& entry : fs::recursive_directory_iterator(dataDir())) {
         if (!entry.is_regular_file()) continue;
         const std::string path = entry.path().string().substr(dataDir().size());
-        bool known = path.rfind("images/127.0.0.1_" + port + "/pic/", 0) == 0 ||
+        bool known = path.rfind("recommend-images/127.0.0.1_" + port + "/pic/", 0) == 0 ||
                      path == GeneralizeServer::kCacheFile || path.rfind("UserDefault", 0) == 0;
         EXPECT_TRUE(known) << path;
     }
 }
 
-// A replaced picture is deleted, and the 30-day clean-up of images/ is remembered.
+// A replaced picture is deleted, and the 30-day clean-up of the pictures (and of the folder earlier
+// versions kept them in) is remembered.
 TEST_F(GeneralizeServerTest, ChangedPicturesReplaceTheEntryAndTheOldPictureGoes) {
     server_.listGames({server_.game("111")});
     GeneralizeServer* client = launch();
-    EXPECT_EQ(stored(keys::kRecommendRemoveTime), std::to_string(kNow)) << "the first list cleared images/";
+    EXPECT_EQ(stored(keys::kRecommendRemoveTime), std::to_string(kNow))
+        << "the first list cleared the pictures";
     client->GetMoreGameInfo();
     settle();
     ASSERT_TRUE(fs::exists(picture("icon-111")));
@@ -289,12 +275,33 @@ TEST_F(GeneralizeServerTest, ChangedPicturesReplaceTheEntryAndTheOldPictureGoes)
     EXPECT_EQ(game.fullIconButton, server_.pictureUrl("icon-111-new"));
     EXPECT_FALSE(fs::exists(picture("icon-111")));
     EXPECT_TRUE(logged("互推机制:GeneralizeServer--图片移除: " + server_.pictureUrl("icon-111")));
-    EXPECT_TRUE(fs::exists(picture("poster-111"))) << "within 30 days images/ stays";
+    EXPECT_TRUE(fs::exists(picture("poster-111"))) << "within 30 days the pictures stay";
     EXPECT_EQ(stored(keys::kRecommendRemoveTime), std::to_string(kNow));
 
+    fs::create_directories(fs::path(dataDir()) / "images" / "old");
     client = relaunch(31 * 86400);
     EXPECT_FALSE(fs::exists(picture("poster-111")));
+    EXPECT_FALSE(fs::exists(fs::path(dataDir()) / "images"));
     EXPECT_EQ(stored(keys::kRecommendRemoveTime), std::to_string(kNow + 31 * 86400));
+}
+
+// Each ad-feed answer taken removes the writable "images" folder; the shown game's pictures survive it
+// and are not fetched again.
+TEST_F(GeneralizeServerTest, AnAdFeedAnswerLeavesThePicturesInPlace) {
+    server_.listGames({server_.game("111")});
+    GeneralizeServer* client = launch();
+    const tagMOREGAMEINFO* game = client->GetMoreGameInfo();
+    settle();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(client->isImageExsit(game->fullImagePath));
+
+    AdFeedRequests::removeImagesFolder();
+    EXPECT_TRUE(client->isImageExsit(game->fullIconButton));
+    EXPECT_TRUE(client->isImageExsit(game->fullImagePath));
+    server_.http.clearRequests();
+    client->GetMoreGameInfo();
+    settle();
+    EXPECT_EQ(server_.http.requestCount(), 0u) << "nothing fetched again";
 }
 
 // Every reward entry is confirmed in turn; the pending sum is cleared after the last one.

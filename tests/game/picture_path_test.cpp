@@ -9,11 +9,11 @@ namespace {
 
 TEST(PicturePath, PlainUrlsMapUnderTheImagesFolder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"http://127.0.0.1:8801/pic/icon1.png", "images/127.0.0.1_8801/pic/icon1.png"},
-        {"https://Cdn.Example.com/a/b/c_d-e~f+g.jpg", "images/cdn.example.com/a/b/c_d-e~f+g.jpg"},
-        {"HTTP://h/x.png#part", "images/h/x.png"},
-        {"http://h/%41bc.png", "images/h/Abc.png"},
-        {"http://[::1]:80/x.png", "images/ipv6_--1_80/x.png"},
+        {"http://127.0.0.1:8801/pic/icon1.png", "recommend-images/127.0.0.1_8801/pic/icon1.png"},
+        {"https://Cdn.Example.com/a/b/c_d-e~f+g.jpg", "recommend-images/cdn.example.com/a/b/c_d-e~f+g.jpg"},
+        {"HTTP://h/x.png#part", "recommend-images/h/x.png"},
+        {"http://h/%41bc.png", "recommend-images/h/Abc.png"},
+        {"http://[::1]:80/x.png", "recommend-images/ipv6_--1_80/x.png"},
     };
     for (const auto& [url, path] : cases) {
         EXPECT_EQ(promo::picturePathForUrl(url), std::optional<std::string>(path)) << url;

@@ -169,18 +169,4 @@ TEST(PromoAnswers, ResultCodesHaveTheirLogLines) {
     EXPECT_STREQ(promo::resultCodeMessage(""), "互推机制:没有对应的code");
 }
 
-TEST(PromoAnswers, DecimalPrefixReadsLikeAtoiWithoutOverflow) {
-    const std::pair<const char*, int> cases[] = {
-        {"42", 42},
-        {"  -7x", -7},
-        {"+3", 3},
-        {"abc", 0},
-        {"", 0},
-        {"12ab", 12},
-        {"99999999999999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1},
-    };
-    for (const auto& [text, value] : cases) EXPECT_EQ(promo::decimalPrefix(text), value) << text;
-}
-
 }  // namespace

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -18,10 +14,13 @@
 #include "screens/GameFail.h"
 #include "screens/GameLogo.h"
 #include "screens/GameMenu.h"
+#include "support/SettleRequests.h"
+#include "support/TickUntil.h"
 
 namespace {
 
 using engine::testing::LoopbackReply;
+using engine::testing::tickUntil;
 using game::testing::PromoServer;
 
 class RecommendGameTest : public screens::testing::ScreenTest {
@@ -50,22 +49,7 @@ class RecommendGameTest : public screens::testing::ScreenTest {
         runScene();
         settle();
     }
-    template <class Pred>
-    bool tickUntil(Pred done, double seconds = 5) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    void settle() {
-        for (int round = 0; round < 3; ++round) {
-            ASSERT_TRUE(tickUntil([] { return engine::HttpClient::getInstance()->pendingCount() == 0; }));
-            step(3);
-        }
-    }
+    void settle() { ASSERT_TRUE(engine::testing::settleRequests()); }
     RecommendGame* showMenu() {
         engine::Director::getInstance()->runWithScene(GameMenu::scene());
         step();
