@@ -3,6 +3,7 @@
 // into the director's input queue), Escape and the phone's back key into the back key, Backspace,
 // Enter and the arrows into their keys, typed text into text input, and minimise / restore / quit
 // into the application's lifecycle. Used by the desktop loop for every polled event.
+// Internal to engine/platform: what links the platform does not see SDL through it.
 
 #include <SDL.h>
 

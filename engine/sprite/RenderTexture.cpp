@@ -1,7 +1,5 @@
 #include "engine/sprite/RenderTexture.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "engine/base/Log.h"
