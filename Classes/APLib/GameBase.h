@@ -31,6 +31,9 @@ public:
     // version where that file exists, else the plain picture, which carries no words and wants them
     // drawn over it (`carriesWords` false), else the English version.
     static std::string languagePicture(const std::string& pattern, bool* carriesWords = nullptr);
+    // The game's title picture: the English, simplified or traditional Chinese one with its line of
+    // words, else the name alone (the English line would be foreign words there).
+    static std::string titlePicture();
     // Inserts a line break after every `width` bytes (bytes, not characters).
     static std::string stringControll(const std::string& text, size_t width);
 

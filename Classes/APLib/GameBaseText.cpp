@@ -104,6 +104,8 @@ std::string GameBase::languagePicture(const std::string& pattern, bool* carriesW
     return name;
 }
 
+std::string GameBase::titlePicture() { return languagePicture("menu/pnm%s.png"); }
+
 std::string GameBase::stringControll(const std::string& text, size_t width) {
     engine::log("string size is %lu", static_cast<unsigned long>(text.size()));
     if (text.empty() || width == 0) return text.empty() ? "" : text + "\n";

@@ -8,21 +8,11 @@
 #include "engine/actions/Sequence.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/label/Label.h"
-#include "engine/platform/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "platform/toolsAN.h"
 #include "screens/GameMenu.h"
-
-namespace {
-
-// The title in the player's script: traditional Chinese has its own.
-const char* titlePicture(bool chinese) {
-    if (!chinese) return "menu/pnm-en.png";
-    return GameBase::hasWordPictures() ? "menu/pnm-cn.png" : "menu/pnm-tw.png";
-}
-}  // namespace
 
 engine::Scene* GameLogo::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -43,8 +33,7 @@ bool GameLogo::init() {
     becomeCurrent();
     initData();
 
-    const bool chinese = engine::Language::current() == engine::LanguageType::Chinese;
-    if (engine::Sprite* title = engine::Sprite::create(titlePicture(chinese))) {
+    if (engine::Sprite* title = engine::Sprite::create(GameBase::titlePicture())) {
         title->setAnchorPoint({0.5f, 0.5f});
         title->setPosition(APCCPointMake(0.5f, 0.68f));
         addChild(title, 1);

@@ -47,11 +47,6 @@ using engine::UserDefault;
 
 namespace {
 
-// The title in the player's script: traditional Chinese has its own.
-const char* titlePicture(bool chinese) {
-    if (!chinese) return "menu/pnm-en.png";
-    return GameBase::hasWordPictures() ? "menu/pnm-cn.png" : "menu/pnm-tw.png";
-}
 
 constexpr const char* kClick = "music/clik.mp3";
 constexpr const char* kMarkerFelt = "font/Marker Felt";
@@ -164,8 +159,7 @@ void GameMenu::buildScreen() {
         background->setPosition(APCCPointMake(0.5f, 0.5f));
         addChild(background, -1);
     }
-    const bool chinese = language == engine::LanguageType::Chinese;
-    if (engine::Sprite* title = engine::Sprite::create(titlePicture(chinese))) {
+    if (engine::Sprite* title = engine::Sprite::create(GameBase::titlePicture())) {
         title->setPosition(APCCPointMake(0.5f, 0.68f));
         addChild(title, 1);
     }

@@ -86,6 +86,19 @@ TEST_F(UiKitTest, LanguagePictureTakesTheOwnVersionThenThePlainOne) {
     }
 }
 
+// The title's English line stays with English: other languages get the name alone.
+TEST_F(UiKitTest, TitlePictureCarriesOnlyThePlayersWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "menu/pnm-en.png"}, {"zh", "menu/pnm-cn.png"}, {"zh-Hant-CN", "menu/pnm-tw.png"},
+        {"ja", "menu/pnm.png"},    {"fr", "menu/pnm.png"},
+    };
+    for (const auto& [code, picture] : cases) {
+        engine::Language::setCurrentCode(code);
+        toolsAN::setPhoneLanguage(code);
+        EXPECT_EQ(GameBase::titlePicture(), picture) << code;
+    }
+}
+
 TEST_F(UiKitTest, FontFileNamesCarryTheLanguageSuffix) {
     struct Case { const char* device; int type; bool suffix; const char* want; };
     for (Case c : {Case{"zh", 1, true, "font/x_cn.fnt"}, Case{"ja", 2, true, "font/x_jp.ttf"},

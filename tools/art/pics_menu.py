@@ -32,6 +32,13 @@ def title_en():
     return d.add(title(d, 600, 300, "Tilefall", 140, FONT_FUN, sub="~ a starry puzzle ~"))
 
 
+# Other languages: the name alone, without the English line under it.
+@picture("menu/pnm.png")
+def title_plain():
+    d = Doc(600, 300)
+    return d.add(title(d, 600, 300, "Tilefall", 140, FONT_FUN))
+
+
 @picture("menu/pnm-cn.png")
 def title_cn():
     d = Doc(600, 300)
