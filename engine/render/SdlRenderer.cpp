@@ -1,7 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/image/ImageLibrary.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -487,8 +487,9 @@ bool SdlRenderer::savePNG(const std::string& path) {
     else
         s = captureSurface();
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+    std::string why;
+    bool ok = image::savePng(s, path, why);
+    if (!ok) log("render: cannot write %s: %s", path.c_str(), why.c_str());
     if (s != target_) SDL_FreeSurface(s);
     return ok;
 }

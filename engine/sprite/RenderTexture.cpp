@@ -1,6 +1,6 @@
 #include "engine/sprite/RenderTexture.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <cmath>
 
