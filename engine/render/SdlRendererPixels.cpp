@@ -196,16 +196,33 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
                 return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
             };
             auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); };
+            // Pictures are mostly clear or solid in runs: four clear texels leave the frame as it is,
+            // four solid ones at full opacity replace it. Both give exactly what the arithmetic would.
+            const __m128i alphaMask = opaque;
+            const bool canSkipClear = blend != BlendFunc::Opaque;
+            const bool canCopySolid = blend == BlendFunc::Normal && ca == 255;
+            // Unscaled, unflipped rows read four neighbouring texels at once.
+            const bool contiguous = incX == (1u << 16) && !(flips & 1);
             for (; x + 4 <= x1; x += 4) {
-                const __m128i t = _mm_set_epi32(int(texels[cols[x + 3]]), int(texels[cols[x + 2]]),
-                                                int(texels[cols[x + 1]]), int(texels[cols[x]]));
+                const __m128i t =
+                    contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + cols[x]))
+                               : _mm_set_epi32(int(texels[cols[x + 3]]), int(texels[cols[x + 2]]),
+                                               int(texels[cols[x + 1]]), int(texels[cols[x]]));
+                auto* out = reinterpret_cast<__m128i*>(row + x);
+                const __m128i a = _mm_and_si128(t, alphaMask);
+                if (canSkipClear && _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+                const bool solid = canCopySolid && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff;
+                if (solid && !modulate) {
+                    _mm_storeu_si128(out, t);
+                    continue;
+                }
                 __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
                 if (modulate) {
                     lo = div255(_mm_mullo_epi16(lo, tint));
                     hi = div255(_mm_mullo_epi16(hi, tint));
                 }
-                auto* out = reinterpret_cast<__m128i*>(row + x);
-                if (blend == BlendFunc::Opaque) {
+                // A tint keeps full alpha full.
+                if (blend == BlendFunc::Opaque || solid) {
                     _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
                     continue;
                 }

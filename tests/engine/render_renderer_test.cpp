@@ -129,6 +129,64 @@ TEST_F(SdlRendererTest, PlainCopyPathMatchesGeometryPixelForPixel) {
     }
 }
 
+// Copies skip the arithmetic for runs of four clear or four solid texels; a run with a single pixel
+// that is neither must still be blended. Every pixel is checked against the blend formula, unscaled,
+// scaled and flipped, tinted and not, normal and additive.
+TEST_F(SdlRendererTest, CopiesBlendEveryPixelOfMixedRuns) {
+    // Runs of four: clear, solid, clear but the last, solid but the first, all half. Flipped, the odd
+    // one out sits at the other end of its run.
+    const uint8_t alphas[20] = {0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128,
+                                200, 255, 255, 255, 100, 100, 100, 100};
+    SDL_Surface* s = testsupport::solidSurface(20, 1, {0, 0, 0, 0});
+    auto* texels = static_cast<uint32_t*>(s->pixels);
+    for (int x = 0; x < 20; ++x)
+        texels[x] = uint32_t(alphas[x]) << 24 | uint32_t(40 + 9 * x) << 16 | uint32_t(200 - 7 * x) << 8 | 90;
+    RefPtr<Texture2D> tex = Texture2D::createWithSurface(s);
+    const Color4B backdrop{30, 60, 120, 255};
+    auto round255 = [](uint32_t v) { return (v + 127) / 255; };
+    struct Case {
+        int width;
+        bool flip;
+        Color4B tint;
+        BlendFunc blend;
+    } cases[] = {{20, false, kWhite, BlendFunc::Normal},          {40, false, kWhite, BlendFunc::Normal},
+                 {20, true, kWhite, BlendFunc::Normal},           {20, false, {200, 100, 255, 255}, BlendFunc::Normal},
+                 {20, false, {255, 255, 255, 150}, BlendFunc::Normal}, {20, false, kWhite, BlendFunc::Additive}};
+    auto r = SdlRenderer::createHeadless(48, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << " flip " << c.flip << " blend " << int(c.blend)
+                                          << " tint " << testsupport::describe(c.tint));
+        r->beginFrame(backdrop);
+        Vertex q[4];
+        rectQuad(q, Rect(4, 0, float(c.width), 4), c.tint);
+        if (c.flip)
+            for (auto& v : q) v.uv.x = 1 - v.uv.x;
+        r->resetStats();
+        r->drawQuad(tex.get(), q, c.blend);
+        ASSERT_EQ(r->getStats().copies, 1);
+        for (int x = 0; x < 48; ++x) {
+            Color4B want = backdrop;
+            const int i = (x - 4) * 20 / c.width;
+            if (x >= 4 && x < 4 + c.width) {
+                const uint32_t t = texels[c.flip ? 19 - i : i];
+                const uint32_t a = round255((t >> 24) * c.tint.a);
+                const uint32_t rgb[3] = {round255(((t >> 16) & 0xff) * c.tint.r),
+                                         round255(((t >> 8) & 0xff) * c.tint.g), round255((t & 0xff) * c.tint.b)};
+                const uint8_t back[3] = {backdrop.r, backdrop.g, backdrop.b};
+                uint8_t out[3];
+                for (int ch = 0; ch < 3; ++ch) {
+                    out[ch] = c.blend == BlendFunc::Additive
+                                  ? uint8_t(std::min(255u, back[ch] + round255(rgb[ch] * a)))
+                                  : uint8_t(round255(rgb[ch] * a + back[ch] * (255 - a)));
+                }
+                want = {out[0], out[1], out[2], 255};
+            }
+            EXPECT_EQ(r->readPixel(x, 2), want) << "x " << x << " got " << testsupport::describe(r->readPixel(x, 2))
+                                                << " want " << testsupport::describe(want);
+        }
+    }
+}
+
 // Turned, scaled, tinted quads drawn by our rasteriser agree with SDL's triangle rasteriser up to the
 // pixels along the edges, in coverage and in which texel lands where.
 TEST_F(SdlRendererTest, QuadRasteriserAgreesWithSdlGeometry) {
