@@ -159,6 +159,7 @@ bool SdlRenderer::attachWindowSurface() {
     target_ = surface;
     width_ = surface->w;
     height_ = surface->h;
+    shown_.invalidate();
     return true;
 }
 
@@ -233,8 +234,19 @@ void SdlRenderer::endFrame() {
         return;
     }
     SDL_RenderFlush(renderer_);
-    if (window_ && SDL_UpdateWindowSurface(window_) != 0)
+    if (window_) showOnWindow();
+}
+
+void SdlRenderer::showOnWindow() {
+    const std::vector<RowSpan>& spans = shown_.update(target_->pixels, target_->pitch, width_, height_);
+    if (spans.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(spans.size());
+    for (const RowSpan& s : spans) rects.push_back(SDL_Rect{0, s.first, width_, s.count});
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0) {
         log("render: cannot show the frame: %s", SDL_GetError());
+        shown_.invalidate();
+    }
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
