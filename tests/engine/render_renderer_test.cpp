@@ -8,6 +8,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/RenderFixtures.h"
+#include "support/XDisplay.h"
 
 using namespace engine;
 using testsupport::rectQuad;
@@ -326,5 +327,66 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
         },
         // The exit code is the verdict; system libraries may print notes of their own (the GL
         // driver's code generator under an LLVM unwinder does).
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// Draws two frames into a real X window, the second changing a band of rows, and compares what the X
+// server holds with the frame; "" when every pixel arrived.
+std::string drawTwoFramesIntoAnXWindow(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video: ") + SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_SHOWN);
+    if (!window) return std::string("no window: ") + SDL_GetError();
+    std::string error;
+    {
+        auto r = SdlRenderer::createForWindow(window, false);
+        if (!r || !r->drawsIntoWindowSurface()) return "no window renderer";
+        auto tex = solidTexture(8, 8, {255, 0, 0, 255});
+        auto draw = [&](float y) {
+            r->beginFrame({0, 0, 90, 255});
+            Vertex q[4];
+            rectQuad(q, Rect(10, y, 8, 8), kWhite);
+            r->drawQuad(tex.get(), q, BlendFunc::Normal);
+            r->endFrame();
+        };
+        draw(10);
+        draw(20);  // rows 20..35 from the bottom changed; the rest must stay as the first frame left it
+        SDL_Delay(50);
+        const std::vector<uint32_t> shot = testsupport::captureXWindow(window);
+        if (shot.size() != 64 * 48) return "no capture";
+        Image frame = r->readPixels();
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color4B want = frame.at(x, y);
+                wrong += shot[size_t(y) * 64 + x] != (uint32_t(want.r) << 16 | uint32_t(want.g) << 8 | want.b);
+            }
+        if (wrong) error = std::to_string(wrong) + " pixels differ from the frame";
+        tex.reset();
+        AutoreleasePool::current().clear();
+    }
+    SDL_DestroyWindow(window);
+    return error;
+}
+
+}  // namespace
+
+// Only changed rows are sent to the window; what the X server shows is still exactly the frame.
+TEST_F(SdlRendererTest, XWindowShowsExactlyTheFrameAfterPartialUpdates) {
+    testsupport::VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    // Forked, not re-run: the child draws into the server this process started.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            setLogToStderr(false);
+            std::string error = drawTwoFramesIntoAnXWindow(x.display());
+            std::fprintf(stderr, "%s", error.c_str());
+            std::_Exit(error.empty() ? 0 : 1);
+        },
         ::testing::ExitedWithCode(0), "");
 }
