@@ -22,13 +22,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <thread>
-#include <vector>
-
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "AppDelegate.h"
 #include "DataManager/DataController.h"
@@ -169,7 +168,11 @@ void runToMenu(benchmark::State& state, const char* name, const std::string& ext
 }
 
 void ProcessStartToMenu(benchmark::State& state) { runToMenu(state, "process", ""); }
-BENCHMARK(ProcessStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(ProcessStartToMenu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void ProcessStartToMenuServerUnreachable(benchmark::State& state) {
     int port = 0;
@@ -187,7 +190,11 @@ void ProcessStartToMenuServerHangs(benchmark::State& state) {
     HangingServer server;
     runToMenu(state, "hanging", "--server http://127.0.0.1:" + std::to_string(server.port()));
 }
-BENCHMARK(ProcessStartToMenuServerHangs)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(ProcessStartToMenuServerHangs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void LaunchToMenuInProcess(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -109,7 +109,9 @@ SDL_Surface* decodePng(const uint8_t* data, size_t size, const Header& header, s
     if (!err && bytes != size_t(header.width) * size_t(header.height) * 4) err = SPNG_EWIDTH;
     spng_ihdr ihdr{};
     if (!err) err = spng_get_ihdr(ctx.get(), &ihdr);
-    if (!err) err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    if (!err)
+        err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
+                                SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
     if (err) {
         why = spng_strerror(err);
         return nullptr;
@@ -142,7 +144,8 @@ SDL_Surface* decodePng(const uint8_t* data, size_t size, const Header& header, s
         return nullptr;
     }
     if (interlaced) {
-        for (int y = 0; y < header.height; ++y) rgbaToArgb(pixels + size_t(y) * size_t(surface->pitch), header.width);
+        for (int y = 0; y < header.height; ++y)
+            rgbaToArgb(pixels + size_t(y) * size_t(surface->pitch), header.width);
     }
     return surface;
 }

@@ -541,7 +541,8 @@ void WindowLoop::endTimedRun() {
 
 int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
     if (!hasDisplay()) {
-        logRunner("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
+        logRunner(
+            "runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
             "instead");
         return runHeadlessDemo(app, options, kDemoFolder);
     }

@@ -204,10 +204,10 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
             // Unscaled, unflipped rows read four neighbouring texels at once.
             const bool contiguous = incX == (1u << 16) && !(flips & 1);
             for (; x + 4 <= x1; x += 4) {
-                const __m128i t =
-                    contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + cols[x]))
-                               : _mm_set_epi32(int(texels[cols[x + 3]]), int(texels[cols[x + 2]]),
-                                               int(texels[cols[x + 1]]), int(texels[cols[x]]));
+                const __m128i t = contiguous
+                                      ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + cols[x]))
+                                      : _mm_set_epi32(int(texels[cols[x + 3]]), int(texels[cols[x + 2]]),
+                                                      int(texels[cols[x + 1]]), int(texels[cols[x]]));
                 auto* out = reinterpret_cast<__m128i*>(row + x);
                 const __m128i a = _mm_and_si128(t, alphaMask);
                 if (canSkipClear && _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;

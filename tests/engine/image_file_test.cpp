@@ -71,7 +71,8 @@ TEST_F(ImageFileTest, ShippedPicturesDecodeToTheSamePixelsAsTheSystemLoader) {
     ASSERT_TRUE(ours) << why;
     ASSERT_TRUE(theirs);
     EXPECT_EQ(firstDifference(ours, theirs), "");
-    const uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(ours->pixels) + 6 * ours->pitch)[5];
+    const uint32_t p =
+        reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(ours->pixels) + 6 * ours->pitch)[5];
     EXPECT_EQ(p, 0xda5f8ad2u);  // (95, 138, 210) at alpha 218, as written
     SDL_FreeSurface(ours);
     SDL_FreeSurface(theirs);

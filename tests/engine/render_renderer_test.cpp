@@ -136,8 +136,8 @@ TEST_F(SdlRendererTest, PlainCopyPathMatchesGeometryPixelForPixel) {
 TEST_F(SdlRendererTest, CopiesBlendEveryPixelOfMixedRuns) {
     // Runs of four: clear, solid, clear but the last, solid but the first, all half. Flipped, the odd
     // one out sits at the other end of its run.
-    const uint8_t alphas[20] = {0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128,
-                                200, 255, 255, 255, 100, 100, 100, 100};
+    const uint8_t alphas[20] = {0, 0,   0,   0,   255, 255, 255, 255, 0,   0,
+                                0, 128, 200, 255, 255, 255, 100, 100, 100, 100};
     SDL_Surface* s = testsupport::solidSurface(20, 1, {0, 0, 0, 0});
     auto* texels = static_cast<uint32_t*>(s->pixels);
     for (int x = 0; x < 20; ++x)
@@ -150,13 +150,16 @@ TEST_F(SdlRendererTest, CopiesBlendEveryPixelOfMixedRuns) {
         bool flip;
         Color4B tint;
         BlendFunc blend;
-    } cases[] = {{20, false, kWhite, BlendFunc::Normal},          {40, false, kWhite, BlendFunc::Normal},
-                 {20, true, kWhite, BlendFunc::Normal},           {20, false, {200, 100, 255, 255}, BlendFunc::Normal},
-                 {20, false, {255, 255, 255, 150}, BlendFunc::Normal}, {20, false, kWhite, BlendFunc::Additive}};
+    } cases[] = {{20, false, kWhite, BlendFunc::Normal},
+                 {40, false, kWhite, BlendFunc::Normal},
+                 {20, true, kWhite, BlendFunc::Normal},
+                 {20, false, {200, 100, 255, 255}, BlendFunc::Normal},
+                 {20, false, {255, 255, 255, 150}, BlendFunc::Normal},
+                 {20, false, kWhite, BlendFunc::Additive}};
     auto r = SdlRenderer::createHeadless(48, 4);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "width " << c.width << " flip " << c.flip << " blend " << int(c.blend)
-                                          << " tint " << testsupport::describe(c.tint));
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << " flip " << c.flip << " blend "
+                                          << int(c.blend) << " tint " << testsupport::describe(c.tint));
         r->beginFrame(backdrop);
         Vertex q[4];
         rectQuad(q, Rect(4, 0, float(c.width), 4), c.tint);
@@ -172,7 +175,8 @@ TEST_F(SdlRendererTest, CopiesBlendEveryPixelOfMixedRuns) {
                 const uint32_t t = texels[c.flip ? 19 - i : i];
                 const uint32_t a = round255((t >> 24) * c.tint.a);
                 const uint32_t rgb[3] = {round255(((t >> 16) & 0xff) * c.tint.r),
-                                         round255(((t >> 8) & 0xff) * c.tint.g), round255((t & 0xff) * c.tint.b)};
+                                         round255(((t >> 8) & 0xff) * c.tint.g),
+                                         round255((t & 0xff) * c.tint.b)};
                 const uint8_t back[3] = {backdrop.r, backdrop.g, backdrop.b};
                 uint8_t out[3];
                 for (int ch = 0; ch < 3; ++ch) {
@@ -182,8 +186,9 @@ TEST_F(SdlRendererTest, CopiesBlendEveryPixelOfMixedRuns) {
                 }
                 want = {out[0], out[1], out[2], 255};
             }
-            EXPECT_EQ(r->readPixel(x, 2), want) << "x " << x << " got " << testsupport::describe(r->readPixel(x, 2))
-                                                << " want " << testsupport::describe(want);
+            EXPECT_EQ(r->readPixel(x, 2), want)
+                << "x " << x << " got " << testsupport::describe(r->readPixel(x, 2)) << " want "
+                << testsupport::describe(want);
         }
     }
 }
@@ -363,7 +368,8 @@ std::string drawTwoFramesIntoAnXWindow(const std::string& display) {
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
                 const Color4B want = frame.at(x, y);
-                wrong += shot[size_t(y) * 64 + x] != (uint32_t(want.r) << 16 | uint32_t(want.g) << 8 | want.b);
+                wrong +=
+                    shot[size_t(y) * 64 + x] != (uint32_t(want.r) << 16 | uint32_t(want.g) << 8 | want.b);
             }
         if (wrong) error = std::to_string(wrong) + " pixels differ from the frame";
         tex.reset();

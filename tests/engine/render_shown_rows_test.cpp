@@ -30,7 +30,7 @@ TEST(ShownRowsTest, SendsTheRowsThatChanged) {
     EXPECT_TRUE(shown.update(f.bytes.data(), kPitch, kW, kH).empty());
 
     f.row(0)[4] = 1;
-    f.row(2)[0] = 1;                           // joins row 0 across one unchanged row
+    f.row(2)[0] = 1;                            // joins row 0 across one unchanged row
     f.row(2 + ShownRows::kJoinGap + 2)[1] = 1;  // one row beyond the gap: a span of its own
     f.row(kH - 1)[2] = 1;
     EXPECT_EQ(shown.update(f.bytes.data(), kPitch, kW, kH),

@@ -52,9 +52,9 @@ std::vector<uint32_t> captureXWindow(SDL_Window* window) {
     auto destroyImage = reinterpret_cast<DestroyImage>(dlsym(x11, "XDestroyImage"));
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    XImage* shot = getImage && destroyImage
-                       ? getImage(wm.info.x11.display, wm.info.x11.window, 0, 0, unsigned(w), unsigned(h), ~0ul, ZPixmap)
-                       : nullptr;
+    XImage* shot = getImage && destroyImage ? getImage(wm.info.x11.display, wm.info.x11.window, 0, 0,
+                                                       unsigned(w), unsigned(h), ~0ul, ZPixmap)
+                                            : nullptr;
     if (shot && shot->bits_per_pixel == 32) {
         pixels.resize(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y) {
