@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
@@ -291,31 +292,40 @@ TEST_F(SdlRendererTest, SavesAndReloadsAScreenshot) {
     std::filesystem::remove_all(dir);
 }
 
-// Draws a red square through a window renderer and reads it back; "" when every pixel is right.
-static std::string drawIntoWindow() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+// Opens a 64x48 window on an SDL video driver, asks for a software renderer (which draws on the CPU
+// into the window's own surface) and hands it to `draw`; "" when draw found every pixel right.
+static std::string withCpuWindow(const char* videoDriver, Uint32 flags,
+                                 const std::function<std::string(SDL_Window*, SdlRenderer&)>& draw) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video: ") + SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, flags);
     if (!window) return std::string("no window: ") + SDL_GetError();
     std::string error;
     {
-        // Asked for software, the window is drawn on the CPU into its own surface.
         auto r = SdlRenderer::createForWindow(window, false);
         if (!r || !r->drawsIntoWindowSurface() || r->getFrameWidth() != 64) return "no window renderer";
-        r->beginFrame({0, 0, 0, 255});
-        auto tex = solidTexture(8, 8, {255, 0, 0, 255});
-        Vertex q[4];
-        rectQuad(q, Rect(10, 10, 8, 8), kWhite);
-        r->drawQuad(tex.get(), q, BlendFunc::Normal);
-        if (!(r->readPixel(14, 48 - 14) == Color4B{255, 0, 0, 255})) error += "square not red; ";
-        if (!(r->readPixel(30, 30) == Color4B{0, 0, 0, 255})) error += "background not black; ";
-        r->endFrame();
-        tex.reset();
+        error = draw(window, *r);
         AutoreleasePool::current().clear();
     }
     SDL_DestroyWindow(window);
     return error;
+}
+
+// Draws a red square through a window renderer and reads it back; "" when every pixel is right.
+static std::string drawIntoWindow() {
+    return withCpuWindow("offscreen", SDL_WINDOW_HIDDEN, [](SDL_Window*, SdlRenderer& r) {
+        std::string error;
+        r.beginFrame({0, 0, 0, 255});
+        auto tex = solidTexture(8, 8, {255, 0, 0, 255});
+        Vertex q[4];
+        rectQuad(q, Rect(10, 10, 8, 8), kWhite);
+        r.drawQuad(tex.get(), q, BlendFunc::Normal);
+        if (!(r.readPixel(14, 48 - 14) == Color4B{255, 0, 0, 255})) error += "square not red; ";
+        if (!(r.readPixel(30, 30) == Color4B{0, 0, 0, 255})) error += "background not black; ";
+        r.endFrame();
+        return error;
+    });
 }
 
 // The window path under SDL's offscreen video driver: drawing and read-back go through the same code
@@ -335,35 +345,24 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
         ::testing::ExitedWithCode(0), "");
 }
 
-namespace {
-
 // Draws two frames into a real X window, the second changing a band of rows, and compares what the X
 // server holds with the frame; "" when every pixel arrived.
-std::string drawTwoFramesIntoAnXWindow(const std::string& display) {
+static std::string drawTwoFramesIntoAnXWindow(const std::string& display) {
     setenv("DISPLAY", display.c_str(), 1);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video: ") + SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_SHOWN);
-    if (!window) return std::string("no window: ") + SDL_GetError();
-    std::string error;
-    {
-        auto r = SdlRenderer::createForWindow(window, false);
-        if (!r || !r->drawsIntoWindowSurface()) return "no window renderer";
+    return withCpuWindow("x11", SDL_WINDOW_SHOWN, [](SDL_Window* window, SdlRenderer& r) {
         auto tex = solidTexture(8, 8, {255, 0, 0, 255});
         auto draw = [&](float y) {
-            r->beginFrame({0, 0, 90, 255});
+            r.beginFrame({0, 0, 90, 255});
             Vertex q[4];
             rectQuad(q, Rect(10, y, 8, 8), kWhite);
-            r->drawQuad(tex.get(), q, BlendFunc::Normal);
-            r->endFrame();
+            r.drawQuad(tex.get(), q, BlendFunc::Normal);
+            r.endFrame();
         };
         draw(10);
         draw(20);  // rows 20..35 from the bottom changed; the rest must stay as the first frame left it
-        SDL_Delay(50);
         const std::vector<uint32_t> shot = testsupport::captureXWindow(window);
-        if (shot.size() != 64 * 48) return "no capture";
-        Image frame = r->readPixels();
+        if (shot.size() != 64 * 48) return std::string("no capture");
+        Image frame = r.readPixels();
         int wrong = 0;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
@@ -371,15 +370,9 @@ std::string drawTwoFramesIntoAnXWindow(const std::string& display) {
                 wrong +=
                     shot[size_t(y) * 64 + x] != (uint32_t(want.r) << 16 | uint32_t(want.g) << 8 | want.b);
             }
-        if (wrong) error = std::to_string(wrong) + " pixels differ from the frame";
-        tex.reset();
-        AutoreleasePool::current().clear();
-    }
-    SDL_DestroyWindow(window);
-    return error;
+        return wrong ? std::to_string(wrong) + " pixels differ from the frame" : std::string();
+    });
 }
-
-}  // namespace
 
 // Only changed rows are sent to the window; what the X server shows is still exactly the frame.
 TEST_F(SdlRendererTest, XWindowShowsExactlyTheFrameAfterPartialUpdates) {
