@@ -167,7 +167,7 @@ def main():
         xvfb.wait()
 
     rows.append(("headless: peak RSS, menu 10 s", headless_peak_rss(args.build, work), {}, " MiB", 1, "<= 40 MiB"))
-    start, whole = medians_of(args.build, "startup_bench", "^ProcessStartToMenu$", ("whole_run_ms",))
+    start, whole = medians_of(args.build, "startup_bench", "^ProcessStartToMenu/", ("whole_run_ms",))
     rows.append(("headless: process start to menu frame", start, {}, " ms", 0, "<= 150 ms"))
     rows.append(("headless: the same run to its exit", whole, {}, " ms", 0, ""))
     removal = run_bench(args.build, "removal_frame_bench",
