@@ -1,7 +1,9 @@
 // Start-up cost: from launch to the first drawn frame of the main menu, headless, on a first start
 // (empty store). Two views of it:
 //  - ProcessStartToMenu runs the real program (`tilefall --headless`) for the frames up to the menu's
-//    first frame, so process start, SDL, assets, fonts and the store are all included (and the exit);
+//    first frame and times it to the line the runner writes after that frame, so process start, SDL,
+//    assets, fonts and the store are all included; the whole run with its save and exit is reported
+//    beside it (whole_run_ms);
 //  - LaunchToMenuInProcess repeats the launch inside one process with every cache emptied first, which
 //    isolates the game's own work from process and library start.
 //  - ProcessStartToMenuServer{Unreachable,Hangs} are the first with every online service pointed at
@@ -18,12 +20,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <thread>
-#include <vector>
-
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "AppDelegate.h"
 #include "DataManager/DataController.h"
@@ -109,6 +113,15 @@ private:
     std::thread thread_;
 };
 
+// The line the runner writes right after its last frame, before it saves and exits.
+constexpr const char* kAfterLastFrame = "runner: background";
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each iteration's time is the start to the line after the menu's first frame; the whole run with
+// the save and the exit is the counter whole_run_ms.
 void runToMenu(benchmark::State& state, const char* name, const std::string& extraArgs) {
     const fs::path runner = runnerPath();
     if (!fs::exists(runner)) {
@@ -118,20 +131,33 @@ void runToMenu(benchmark::State& state, const char* name, const std::string& ext
     const fs::path data = freshDataDir(name);
     rusage before{};
     getrusage(RUSAGE_CHILDREN, &before);
-    const std::string cmd = "SDL_AUDIODRIVER=dummy '" + runner.string() + "' --headless --frames " +
+    const std::string cmd = "SDL_AUDIODRIVER=dummy exec '" + runner.string() + "' --headless --frames " +
                             std::to_string(kFramesToMenu) + " --data '" + data.string() + "' --lang en " +
-                            extraArgs + " > /dev/null 2>&1";
+                            extraArgs + " 2>&1";
+    double wholeMs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         fs::remove_all(data);
         fs::create_directories(data);
-        state.ResumeTiming();
-        int status = std::system(cmd.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the runner failed");
+        const auto t0 = std::chrono::steady_clock::now();
+        FILE* out = popen(cmd.c_str(), "r");
+        if (!out) {
+            state.SkipWithError("cannot start the runner");
             break;
         }
+        double toMenu = -1;
+        char line[1024];
+        while (std::fgets(line, sizeof line, out)) {
+            if (toMenu < 0 && std::strstr(line, kAfterLastFrame)) toMenu = msSince(t0);
+        }
+        const int status = pclose(out);
+        wholeMs += msSince(t0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || toMenu < 0) {
+            state.SkipWithError("the runner failed or did not reach the menu");
+            break;
+        }
+        state.SetIterationTime(toMenu / 1e3);
     }
+    state.counters["whole_run_ms"] = benchmark::Counter(wholeMs, benchmark::Counter::kAvgIterations);
     // The runners' own processor time: steadier than wall time on a busy machine.
     rusage after{};
     getrusage(RUSAGE_CHILDREN, &after);
@@ -142,7 +168,11 @@ void runToMenu(benchmark::State& state, const char* name, const std::string& ext
 }
 
 void ProcessStartToMenu(benchmark::State& state) { runToMenu(state, "process", ""); }
-BENCHMARK(ProcessStartToMenu)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(ProcessStartToMenu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void ProcessStartToMenuServerUnreachable(benchmark::State& state) {
     int port = 0;
@@ -151,6 +181,7 @@ void ProcessStartToMenuServerUnreachable(benchmark::State& state) {
     if (fd >= 0) close(fd);
 }
 BENCHMARK(ProcessStartToMenuServerUnreachable)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
@@ -159,7 +190,11 @@ void ProcessStartToMenuServerHangs(benchmark::State& state) {
     HangingServer server;
     runToMenu(state, "hanging", "--server http://127.0.0.1:" + std::to_string(server.port()));
 }
-BENCHMARK(ProcessStartToMenuServerHangs)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(ProcessStartToMenuServerHangs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void LaunchToMenuInProcess(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ApplicationFactory.h"
@@ -15,6 +16,10 @@
 #include "engine/scene/Director.h"
 
 int main(int argc, char** argv) {
+    // libcurl, opened on the HTTP worker, brings along a TLS library for protocols the game never
+    // speaks, which would set itself up (and its trust modules) on load. HTTPS does not depend on it:
+    // libcurl initialises its own TLS explicitly. Set before any thread starts.
+    setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0);
     engine::RunnerOptionsResult parsed = engine::parseRunnerOptions(argc, argv);
     if (parsed.options.help) {
         std::fputs(engine::runnerUsage().c_str(), stdout);

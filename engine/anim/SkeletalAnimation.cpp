@@ -36,13 +36,9 @@ bool SkeletalAnimationCache::addFile(const std::string& exportJson) {
     }
     SkeletalAnimationData data;
     data.name = doc["name"].GetString();
-    if (doc.HasMember("atlas") && doc["atlas"].IsString()) {
-        std::string atlas = assetDirectoryOf(exportJson) + doc["atlas"].GetString();
-        if (!SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas)) {
-            log("anim: %s: atlas %s cannot be loaded", exportJson.c_str(), atlas.c_str());
-            return false;
-        }
-    }
+    data.file = exportJson;
+    if (doc.HasMember("atlas") && doc["atlas"].IsString())
+        data.atlas = assetDirectoryOf(exportJson) + doc["atlas"].GetString();
     for (const auto& m : doc["movements"].GetArray()) {
         if (!m.IsObject()) continue;
         SkeletalMovement mv;
@@ -79,6 +75,11 @@ bool SkeletalAnimation::initWithName(const std::string& name) {
     const SkeletalAnimationData* data = SkeletalAnimationCache::getInstance().getData(name);
     if (!data) {
         log("anim: no animation data named %s", name.c_str());
+        return false;
+    }
+    // Loaded once; later nodes find it in the cache.
+    if (!data->atlas.empty() && !SpriteFrameCache::getInstance().addSpriteFramesWithFile(data->atlas)) {
+        log("anim: %s: atlas %s cannot be loaded", data->file.c_str(), data->atlas.c_str());
         return false;
     }
     if (!Sprite::init()) return false;

@@ -23,6 +23,8 @@ struct SkeletalMovement {
 struct SkeletalAnimationData {
     std::string name;
     std::vector<SkeletalMovement> movements;
+    std::string file;   // the ExportJson it came from
+    std::string atlas;  // its atlas plist; loaded when the first node is made
 };
 
 class SkeletalAnimationCache {
@@ -30,8 +32,9 @@ class SkeletalAnimationCache {
     static SkeletalAnimationCache& getInstance();
     static void reset() { getInstance().data_.clear(); }
 
-    // Reads the ExportJson and loads its atlas into the sprite-frame cache. False (and a log line) when
-    // the file, its atlas or its movements are unusable. Loading a name again replaces it.
+    // Reads the ExportJson; its atlas goes into the sprite-frame cache only when the first node is
+    // made, so an animation that is never shown costs no picture memory. False (and a log line) when
+    // the file or its movements are unusable. Loading a name again replaces it.
     bool addFile(const std::string& exportJson);
     const SkeletalAnimationData* getData(const std::string& name) const;
     void removeData(const std::string& name) { data_.erase(name); }
@@ -42,7 +45,7 @@ class SkeletalAnimationCache {
 
 class SkeletalAnimation : public Sprite {
   public:
-    // nullptr (and a log line) when no data of that name was loaded.
+    // nullptr (and a log line) when no data of that name was loaded or its atlas cannot be loaded.
     static SkeletalAnimation* create(const std::string& name);
     bool initWithName(const std::string& name);
 

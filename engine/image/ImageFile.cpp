@@ -1,13 +1,14 @@
 #include "engine/image/ImageFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <spng.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "engine/image/ImageLibrary.h"
 
 namespace engine::image {
 namespace {
@@ -81,6 +82,17 @@ bool jpegHeader(const uint8_t* d, size_t n, Header& out, std::string& why) {
     return false;
 }
 
+// RGBA bytes to the 32-bit ARGB the renderer draws from, in place.
+void rgbaToArgb(uint8_t* row, int width) {
+    auto* px = reinterpret_cast<uint32_t*>(row);
+    for (int x = 0; x < width; ++x) {
+        const uint8_t* b = row + size_t(x) * 4;
+        px[x] = uint32_t(b[3]) << 24 | uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
+    }
+}
+
+// Rows are decoded straight into the surface and converted while still in the cache: one copy of the
+// pixels, the one the renderer keeps.
 SDL_Surface* decodePng(const uint8_t* data, size_t size, const Header& header, std::string& why) {
     std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
     if (!ctx) {
@@ -95,27 +107,46 @@ SDL_Surface* decodePng(const uint8_t* data, size_t size, const Header& header, s
     size_t bytes = 0;
     if (!err) err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
     if (!err && bytes != size_t(header.width) * size_t(header.height) * 4) err = SPNG_EWIDTH;
+    spng_ihdr ihdr{};
+    if (!err) err = spng_get_ihdr(ctx.get(), &ihdr);
+    if (!err)
+        err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
+                                SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
     if (err) {
         why = spng_strerror(err);
         return nullptr;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         why = SDL_GetError();
         return nullptr;
     }
-    std::vector<uint8_t> pixels(bytes);
-    err = spng_decode_image(ctx.get(), pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-    if (err) {
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const size_t rowBytes = size_t(header.width) * 4;
+    // Interlaced rows are visited once per pass, so they are converted only at the end.
+    const bool interlaced = ihdr.interlace_method != 0;
+    spng_row_info info{};
+    while (!(err = spng_get_row_info(ctx.get(), &info))) {
+        if (info.row_num >= uint32_t(header.height)) {
+            err = SPNG_EINTERNAL;
+            break;
+        }
+        uint8_t* row = pixels + size_t(info.row_num) * size_t(surface->pitch);
+        err = spng_decode_row(ctx.get(), row, rowBytes);
+        if (err && err != SPNG_EOI) break;
+        if (!interlaced) rgbaToArgb(row, header.width);
+        if (err == SPNG_EOI) break;
+    }
+    if (err != SPNG_EOI) {
         SDL_FreeSurface(surface);
         why = spng_strerror(err);
         return nullptr;
     }
-    const size_t row = size_t(header.width) * 4;
-    for (int y = 0; y < header.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
-                    pixels.data() + size_t(y) * row, row);
+    if (interlaced) {
+        for (int y = 0; y < header.height; ++y)
+            rgbaToArgb(pixels + size_t(y) * size_t(surface->pitch), header.width);
+    }
     return surface;
 }
 
@@ -126,9 +157,8 @@ SDL_Surface* decodeJpeg(const uint8_t* data, size_t size, std::string& why) {
         return nullptr;
     }
     // The JPEG decoder stops at the first error; only PNG needed a decoder of our own.
-    SDL_Surface* s = IMG_LoadJPG_RW(rw);
+    SDL_Surface* s = loadJpeg(rw, why);
     SDL_RWclose(rw);
-    if (!s) why = IMG_GetError();
     return s;
 }
 

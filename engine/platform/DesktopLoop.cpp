@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/base/DrawGeneration.h"
@@ -312,162 +313,256 @@ bool DesktopLoop::hasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
-    if (!hasDisplay()) {
-        logRunner("runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
-            "instead");
-        return runHeadlessDemo(app, options, kDemoFolder);
+namespace {
+
+// The video subsystem, the window and its renderer, torn down on every path in the same order:
+// renderer, then window, then SDL video.
+struct WindowSession {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+
+    WindowSession() = default;
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+    ~WindowSession() {
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+};
+
+enum class WindowOpened { Yes, NoDisplay, Failed };
+
+// The window's size in pixels: as asked for, or the largest portrait frame the display holds.
+Size windowFrameSize(const RunnerOptions& options) {
+    if (options.frameSize) return *options.frameSize;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    // Leave room for the window's title bar.
+    return largestPortraitFrame(Size(float(usable.w), float(usable.h) - 40));
+}
+
+// Starts SDL video and opens the window with its renderer. NoDisplay: no window can be shown here
+// (the caller plays the headless demo); Failed: a window opened but cannot be drawn into.
+WindowOpened openWindow(const RunnerOptions& options, WindowSession& session) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logRunner("runner: no display available (%s); running the headless demo instead", SDL_GetError());
-        return runHeadlessDemo(app, options, kDemoFolder);
+        return WindowOpened::NoDisplay;
     }
-    Size frame;
-    if (options.frameSize) {
-        frame = *options.frameSize;
-    } else {
-        SDL_Rect usable{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        // Leave room for the window's title bar.
-        frame = largestPortraitFrame(Size(float(usable.w), float(usable.h) - 40));
-    }
-    SDL_Window* window = SDL_CreateWindow("Tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          int(frame.width), int(frame.height), SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
+    session.videoStarted = true;
+    const Size frame = windowFrameSize(options);
+    session.window = SDL_CreateWindow("Tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      int(frame.width), int(frame.height), SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!session.window) {
         logRunner("runner: cannot open a window (%s); running the headless demo instead", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return runHeadlessDemo(app, options, kDemoFolder);
+        return WindowOpened::NoDisplay;
     }
-    auto renderer = SdlRenderer::createForWindow(window, true);
-    if (!renderer) {
+    session.renderer = SdlRenderer::createForWindow(session.window, true);
+    if (!session.renderer) {
         logRunner("runner: cannot create a renderer for the window: %s", SDL_GetError());
-        SDL_DestroyWindow(window);
-        return kExitLaunchFailed;
+        return WindowOpened::Failed;
     }
-    Size pixels(float(renderer->getFrameWidth()), float(renderer->getFrameHeight()));
-    SdlInput input;
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    input.setSizes(Size(float(ww), float(wh)), pixels);
-    SDL_StartTextInput();
-    MessageBox::setShowInGame(true);
+    return WindowOpened::Yes;
+}
 
-    if (!launch(app, pixels)) {
-        SDL_DestroyWindow(window);
-        return kExitLaunchFailed;
+// The running window: launches the game into it, then waits for events or the next tick, handles
+// them, ticks and draws, until the window is closed, a quit is asked for or a timed run ends.
+class WindowLoop {
+  public:
+    WindowLoop(Application& app, const RunnerOptions& options, SDL_Window* window, SdlRenderer& renderer)
+        : app_(app), options_(options), window_(window), renderer_(renderer) {}
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+    ~WindowLoop() {
+        if (director_) director_->setWakeUp(nullptr);
+        if (textInput_) SDL_StopTextInput();
     }
-    Director* director = Director::getInstance();
+
+    // False when the game did not finish launching.
+    bool open();
+    void run();
+
+  private:
+    // Sleeps until an event, the next tick or the next timer; handles what came. False to stop.
+    bool waitAndHandleEvents();
+    void handle(const SDL_Event& e);
+    void tickAndDraw(double slept);
+    // A timed window run (smoke tests) ends the way closing the window does.
+    void endTimedRun();
+    void enterBackground() {
+        logRunner("runner: background");
+        app_.applicationDidEnterBackground();
+    }
+
+    Application& app_;
+    const RunnerOptions& options_;
+    SDL_Window* window_;
+    SdlRenderer& renderer_;
+    Director* director_ = nullptr;
+    SdlInput input_;
+    FrameStepper stepper_;
+    bool textInput_ = false;
+    bool running_ = true;
+    bool mustRedraw_ = true;
+    Uint64 freq_ = 0, last_ = 0;
+    int framesDrawn_ = 0;
+    uint64_t shownGeneration_ = 0;
+    double slept_ = 0;               // seconds the last wait slept on purpose
+    std::vector<double> drawTimes_;  // seconds per drawn frame, for the summary at the end
+};
+
+bool WindowLoop::open() {
+    Size pixels(float(renderer_.getFrameWidth()), float(renderer_.getFrameHeight()));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    input_.setSizes(Size(float(ww), float(wh)), pixels);
+    SDL_StartTextInput();
+    textInput_ = true;
+    MessageBox::setShowInGame(true);
+    if (!launch(app_, pixels)) return false;
+    director_ = Director::getInstance();
     // Work posted from other threads (downloads, the host) wakes the event wait.
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent != Uint32(-1)) {
-        director->setWakeUp([wakeEvent] {
+        director_->setWakeUp([wakeEvent] {
             SDL_Event wake{};
             wake.type = wakeEvent;
             SDL_PushEvent(&wake);
         });
     }
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool running = true;
-    int framesDrawn = 0;
-    FrameStepper stepper;
-    std::vector<double> drawTimes;  // seconds per drawn frame, for the summary at the end
-    uint64_t shownGeneration = 0;
-    bool mustRedraw = true;
-    while (running) {
-        SDL_Event e;
+    freq_ = SDL_GetPerformanceFrequency();
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void WindowLoop::run() {
+    while (running_) {
         // In the background nothing is drawn: wait for the next event instead of spinning. In the
         // foreground sleep until the next tick, or, while nothing moves, until the next timer.
-        double slept = 0;
-        bool got = false;
-        if (input.isInBackground()) {
-            got = SDL_WaitEventTimeout(&e, 100);
-        } else {
-            const int ms = sleepMilliseconds(director->timeUntilNextWork(), director->getAnimationInterval(),
-                                             stepper.pendingSeconds());
-            got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e);
-            slept = ms / 1000.0;
-        }
-        while (got) {
-            bool wasBackground = input.isInBackground();
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-                mustRedraw = true;
-            }
-            switch (input.handle(e, *director->getInputQueue())) {
-                case SdlInput::Lifecycle::EnterBackground:
-                    logRunner("runner: background");
-                    app.applicationDidEnterBackground();
-                    break;
-                case SdlInput::Lifecycle::EnterForeground:
-                    logRunner("runner: foreground");
-                    app.applicationWillEnterForeground();
-                    last = SDL_GetPerformanceCounter();
-                    stepper.reset();
-                    mustRedraw = true;
-                    break;
-                case SdlInput::Lifecycle::Quit:
-                    if (!wasBackground) {
-                        logRunner("runner: background");
-                        app.applicationDidEnterBackground();
-                    }
-                    running = false;
-                    break;
-                case SdlInput::Lifecycle::None:
-                    break;
-            }
-            got = SDL_PollEvent(&e);
-        }
-        if (!running) break;
-        if (quitRequested()) {
-            if (!input.isInBackground()) {
+        if (!waitAndHandleEvents()) break;
+        if (DesktopLoop::quitRequested()) {
+            if (!input_.isInBackground()) {
                 log("runner: background");
-                app.applicationDidEnterBackground();
+                app_.applicationDidEnterBackground();
             }
             break;
         }
-        if (input.isInBackground()) continue;
+        if (input_.isInBackground()) continue;
+        tickAndDraw(slept_);
+    }
+    director_->setWakeUp(nullptr);
+    logDrawTimes(drawTimes_, framesDrawn_);
+    // The game saved in the background call; let posted work run once more.
+    director_->tick(0);
+}
 
-        Uint64 now = SDL_GetPerformanceCounter();
-        double real = double(now - last) / double(freq);
-        last = now;
-        // Whole fixed steps, as in headless runs; a long stall (a dragged window, a breakpoint)
-        // runs a few and drops the rest instead of fast-forwarding the game. Time slept on purpose
-        // is ticked through in full, so timers fire as if the loop had never slept.
-        int ticks = stepper.advance(real, slept);
-        if (ticks == 0) continue;
-        // Only a frame in which something changed is drawn; a window the system asked to repaint
-        // always is.
-        if (mustRedraw || DrawGeneration::current() != shownGeneration) {
-            shownGeneration = DrawGeneration::current();
-            const Uint64 drawStart = SDL_GetPerformanceCounter();
-            drawFrame(*renderer);
-            drawTimes.push_back(double(SDL_GetPerformanceCounter() - drawStart) / double(freq));
-            if (drawTimes.size() == 1) logRunner("runner: first frame shown");
-            mustRedraw = false;
-        }
-        framesDrawn += ticks;
-        if (options.frames && framesDrawn >= *options.frames) {
-            // A timed window run (smoke tests) ends the way closing the window does.
-            if (!options.screenshot.empty()) {
-                // A skipped frame leaves the window's back buffer undefined: draw before reading it.
-                drawFrame(*renderer);
-                saveScreenshot(*renderer, options.screenshot);
+bool WindowLoop::waitAndHandleEvents() {
+    SDL_Event e;
+    slept_ = 0;
+    bool got = false;
+    if (input_.isInBackground()) {
+        got = SDL_WaitEventTimeout(&e, 100);
+    } else {
+        const int ms = sleepMilliseconds(director_->timeUntilNextWork(), director_->getAnimationInterval(),
+                                         stepper_.pendingSeconds());
+        got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e);
+        slept_ = ms / 1000.0;
+    }
+    while (got) {
+        handle(e);
+        got = SDL_PollEvent(&e);
+    }
+    return running_;
+}
+
+void WindowLoop::handle(const SDL_Event& e) {
+    const bool wasBackground = input_.isInBackground();
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        mustRedraw_ = true;
+        renderer_.invalidateWindow();
+    }
+    switch (input_.handle(e, *director_->getInputQueue())) {
+        case SdlInput::Lifecycle::EnterBackground:
+            enterBackground();
+            break;
+        case SdlInput::Lifecycle::EnterForeground:
+            logRunner("runner: foreground");
+            app_.applicationWillEnterForeground();
+            last_ = SDL_GetPerformanceCounter();
+            stepper_.reset();
+            mustRedraw_ = true;
+            renderer_.invalidateWindow();
+            break;
+        case SdlInput::Lifecycle::Quit:
+            if (!wasBackground) enterBackground();
+            running_ = false;
+            break;
+        case SdlInput::Lifecycle::None:
+            break;
+    }
+}
+
+void WindowLoop::tickAndDraw(double slept) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double real = double(now - last_) / double(freq_);
+    last_ = now;
+    // Whole fixed steps, as in headless runs; a long stall (a dragged window, a breakpoint) runs a
+    // few and drops the rest instead of fast-forwarding the game. Time slept on purpose is ticked
+    // through in full, so timers fire as if the loop had never slept.
+    const int ticks = stepper_.advance(real, slept);
+    if (ticks == 0) return;
+    // Only a frame in which something changed is drawn; a window the system asked to repaint
+    // always is.
+    if (mustRedraw_ || DrawGeneration::current() != shownGeneration_) {
+        shownGeneration_ = DrawGeneration::current();
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
+        drawFrame(renderer_);
+        drawTimes_.push_back(double(SDL_GetPerformanceCounter() - drawStart) / double(freq_));
+        if (drawTimes_.size() == 1) logRunner("runner: first frame shown");
+        mustRedraw_ = false;
+    }
+    framesDrawn_ += ticks;
+    if (options_.frames && framesDrawn_ >= *options_.frames) endTimedRun();
+}
+
+void WindowLoop::endTimedRun() {
+    if (!options_.screenshot.empty()) {
+        // A skipped frame leaves the window's back buffer undefined: draw before reading it.
+        drawFrame(renderer_);
+        saveScreenshot(renderer_, options_.screenshot);
+    }
+    enterBackground();
+    running_ = false;
+}
+
+}  // namespace
+
+int DesktopLoop::runWindow(Application& app, const RunnerOptions& options) {
+    if (!hasDisplay()) {
+        logRunner(
+            "runner: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the headless demo "
+            "instead");
+        return runHeadlessDemo(app, options, kDemoFolder);
+    }
+    {
+        WindowSession session;
+        switch (openWindow(options, session)) {
+            case WindowOpened::Yes: {
+                WindowLoop loop(app, options, session.window, *session.renderer);
+                if (!loop.open()) return kExitLaunchFailed;
+                loop.run();
+                return kExitOk;
             }
-            logRunner("runner: background");
-            app.applicationDidEnterBackground();
-            running = false;
+            case WindowOpened::Failed:
+                return kExitLaunchFailed;
+            case WindowOpened::NoDisplay:
+                break;
         }
     }
-    director->setWakeUp(nullptr);
-    logDrawTimes(drawTimes, framesDrawn);
-    // The game saved in the background call above; let posted work run once more.
-    director->tick(0);
-    SDL_StopTextInput();
-    renderer.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return kExitOk;
+    // The video subsystem is down again before the headless run starts.
+    return runHeadlessDemo(app, options, kDemoFolder);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/image/ImageLibrary.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -159,6 +159,7 @@ bool SdlRenderer::attachWindowSurface() {
     target_ = surface;
     width_ = surface->w;
     height_ = surface->h;
+    shown_.invalidate();
     return true;
 }
 
@@ -233,8 +234,19 @@ void SdlRenderer::endFrame() {
         return;
     }
     SDL_RenderFlush(renderer_);
-    if (window_ && SDL_UpdateWindowSurface(window_) != 0)
+    if (window_) showOnWindow();
+}
+
+void SdlRenderer::showOnWindow() {
+    const std::vector<RowSpan>& spans = shown_.update(target_->pixels, target_->pitch, width_, height_);
+    if (spans.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(spans.size());
+    for (const RowSpan& s : spans) rects.push_back(SDL_Rect{0, s.first, width_, s.count});
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0) {
         log("render: cannot show the frame: %s", SDL_GetError());
+        shown_.invalidate();
+    }
 }
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount,
@@ -487,8 +499,9 @@ bool SdlRenderer::savePNG(const std::string& path) {
     else
         s = captureSurface();
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+    std::string why;
+    bool ok = image::savePng(s, path, why);
+    if (!ok) log("render: cannot write %s: %s", path.c_str(), why.c_str());
     if (s != target_) SDL_FreeSurface(s);
     return ok;
 }

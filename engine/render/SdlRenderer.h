@@ -13,6 +13,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShownRows.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -60,6 +61,9 @@ class SdlRenderer : public Renderer {
     bool isSoftware() const { return target_ != nullptr; }
     // Whether frames go to a window's surface (drawn on the CPU) rather than to a GPU renderer.
     bool drawsIntoWindowSurface() const { return window_ != nullptr; }
+    // Such frames send the window only the rows changed since the last one; after the window lost
+    // its picture (exposed, resized, restored) the next frame sends all of them.
+    void invalidateWindow() { shown_.invalidate(); }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
     void beginFrame(Color4B clearColor) override;
@@ -105,10 +109,12 @@ class SdlRenderer : public Renderer {
     void addDamage();
 
     bool attachWindowSurface();
+    void showOnWindow();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // software renderers only
     SDL_Window* window_ = nullptr;   // window-surface renderers only
+    ShownRows shown_;                // what the window shows, for window-surface renderers
     bool ownsTarget_ = false;
     int width_ = 0, height_ = 0;
     AffineTransform designToFrame_;

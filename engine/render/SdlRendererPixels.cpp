@@ -15,6 +15,49 @@
 
 namespace engine {
 
+namespace {
+
+uint32_t round255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// One texel (straight alpha) tinted by c and blended onto the frame pixel d, by the formulas of
+// SDL's blend modes; `tinted` says that c's colour is not white. A frame without alpha stays opaque.
+inline void blendTexel(uint32_t& d, uint32_t texel, Color4B c, bool tinted, BlendFunc blend, bool hasAlpha) {
+    uint32_t a = texel >> 24;
+    if (a == 0 && blend != BlendFunc::Opaque) return;
+    uint32_t rgb = texel & 0xffffffu;
+    if (c.a != 255) a = round255(a * c.a);
+    if (tinted) {
+        rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) | (round255(((rgb >> 8) & 0xff) * c.g) << 8) |
+              round255((rgb & 0xff) * c.b);
+    }
+    if (blend == BlendFunc::Opaque) {
+        d = ((hasAlpha ? a : 0xffu) << 24) | rgb;
+        return;
+    }
+    if (a == 0) return;
+    if (blend == BlendFunc::Additive) {
+        const uint32_t r2 = std::min(255u, ((d >> 16) & 0xff) + round255(((rgb >> 16) & 0xff) * a));
+        const uint32_t g2 = std::min(255u, ((d >> 8) & 0xff) + round255(((rgb >> 8) & 0xff) * a));
+        const uint32_t b2 = std::min(255u, (d & 0xff) + round255((rgb & 0xff) * a));
+        d = (d & 0xff000000u) | (hasAlpha ? 0 : 0xff000000u) | (r2 << 16) | (g2 << 8) | b2;
+        return;
+    }
+    if (a == 255) {
+        d = 0xff000000u | rgb;
+        return;
+    }
+    // Red and blue share a word, green has its own: s * a + d * (255 - a) fits 16 bits a lane.
+    const uint32_t inv = 255 - a;
+    uint32_t rb = (rgb & 0xff00ffu) * a + (d & 0xff00ffu) * inv + 0x800080u;
+    uint32_t g = (rgb & 0x00ff00u) * a + (d & 0x00ff00u) * inv + 0x8000u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    g = ((g + ((g >> 8) & 0xffff00u)) >> 8) & 0x00ff00u;
+    const uint32_t outA = hasAlpha ? a + round255((d >> 24) * inv) : 0xffu;
+    d = (outA << 24) | rb | g;
+}
+
+}  // namespace
+
 // Turned or scaled sprites in software frames: one parallelogram of one colour, sampled nearest, is
 // rasterised here; SDL's triangle rasteriser interpolates everything per pixel and is several times
 // slower. A pixel is covered when its centre lies in the quad, edges half-open so neighbours share no
@@ -59,8 +102,7 @@ bool SdlRenderer::rasterizeQuad(const Texture2D* texture, const Vertex* vertices
     for (int i = 1; i < 4; ++i) minY = std::min(minY, P(i).y), maxY = std::max(maxY, P(i).y);
     const int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(height_, int(std::ceil(maxY)) + 1);
     const bool hasAlpha = target_->format->Amask != 0;
-    const bool white = c == Color4B(255, 255, 255, 255);
-    auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
     for (int y = y0; y < y1; ++y) {
         const float cy = float(y) + 0.5f - p0.y;
         // s and t along the row are a + b * cx; keep the x where both lie in [0, 1).
@@ -96,42 +138,79 @@ bool SdlRenderer::rasterizeQuad(const Texture2D* texture, const Vertex* vertices
                 texel = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
                                                           v * src->pitch)[u];
             }
-            uint32_t a = texel >> 24, rgb = texel & 0xffffffu;
-            if (!white) {
-                a = round255(a * c.a);
-                rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) |
-                      (round255(((rgb >> 8) & 0xff) * c.g) << 8) | round255((rgb & 0xff) * c.b);
-            }
-            if (blend == BlendFunc::Opaque) {
-                row[x] = ((hasAlpha ? a : 0xffu) << 24) | rgb;
-                continue;
-            }
-            if (a == 0) continue;
-            const uint32_t d = row[x];
-            if (blend == BlendFunc::Additive) {
-                const uint32_t r2 = std::min(255u, ((d >> 16) & 0xff) + round255(((rgb >> 16) & 0xff) * a));
-                const uint32_t g2 = std::min(255u, ((d >> 8) & 0xff) + round255(((rgb >> 8) & 0xff) * a));
-                const uint32_t b2 = std::min(255u, (d & 0xff) + round255((rgb & 0xff) * a));
-                row[x] = (d & 0xff000000u) | (hasAlpha ? 0 : 0xff000000u) | (r2 << 16) | (g2 << 8) | b2;
-                continue;
-            }
-            if (a == 255) {
-                row[x] = 0xff000000u | rgb;
-                continue;
-            }
-            // Red and blue share a word, green has its own: s * a + d * (255 - a) fits 16 bits a lane.
-            const uint32_t inv = 255 - a;
-            uint32_t rb = (rgb & 0xff00ffu) * a + (d & 0xff00ffu) * inv + 0x800080u;
-            uint32_t g = (rgb & 0x00ff00u) * a + (d & 0x00ff00u) * inv + 0x8000u;
-            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-            g = ((g + ((g >> 8) & 0xffff00u)) >> 8) & 0x00ff00u;
-            const uint32_t outA = hasAlpha ? a + round255((d >> 24) * inv) : 0xffu;
-            row[x] = (outA << 24) | rb | g;
+            blendTexel(row[x], texel, c, tinted, blend, hasAlpha);
         }
     }
     ++stats_.geometry;
     return true;
 }
+
+namespace {
+
+#if defined(__SSE2__)
+// Copies texels cols[x..] onto a frame row without alpha, four pixels at a time in 16-bit lanes with
+// the rounding of blendTexel; returns where it stopped (fewer than four pixels before x1).
+int blendRunsOfFour(uint32_t* row, const uint32_t* texels, const int* cols, int x, int x1, Color4B c,
+                    BlendFunc blend, bool contiguous) {
+    const uint32_t ca = c.a;
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+    const __m128i tint = _mm_set_epi16(short(ca), short(c.r), short(c.g), short(c.b), short(ca), short(c.r),
+                                       short(c.g), short(c.b));
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    const bool modulate = !white || ca != 255;
+    auto div255 = [&](__m128i v) {
+        v = _mm_add_epi16(v, half);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); };
+    // Pictures are mostly clear or solid in runs: four clear texels leave the frame as it is,
+    // four solid ones at full opacity replace it. Both give exactly what the arithmetic would.
+    const __m128i alphaMask = opaque;
+    const bool canSkipClear = blend != BlendFunc::Opaque;
+    const bool canCopySolid = blend == BlendFunc::Normal && ca == 255;
+    for (; x + 4 <= x1; x += 4) {
+        const __m128i t = contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + cols[x]))
+                                     : _mm_set_epi32(int(texels[cols[x + 3]]), int(texels[cols[x + 2]]),
+                                                     int(texels[cols[x + 1]]), int(texels[cols[x]]));
+        auto* out = reinterpret_cast<__m128i*>(row + x);
+        const __m128i a = _mm_and_si128(t, alphaMask);
+        if (canSkipClear && _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        const bool solid = canCopySolid && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff;
+        if (solid && !modulate) {
+            _mm_storeu_si128(out, t);
+            continue;
+        }
+        __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
+        if (modulate) {
+            lo = div255(_mm_mullo_epi16(lo, tint));
+            hi = div255(_mm_mullo_epi16(hi, tint));
+        }
+        // A tint keeps full alpha full.
+        if (blend == BlendFunc::Opaque || solid) {
+            _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i alo = alphas(lo), ahi = alphas(hi);
+        if (blend == BlendFunc::Additive) {
+            const __m128i add =
+                _mm_packus_epi16(div255(_mm_mullo_epi16(lo, alo)), div255(_mm_mullo_epi16(hi, ahi)));
+            _mm_storeu_si128(out, _mm_or_si128(_mm_adds_epu8(d, add), opaque));
+            continue;
+        }
+        const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+        const __m128i rlo =
+            div255(_mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))));
+        const __m128i rhi =
+            div255(_mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
+    }
+    return x;
+}
+#endif
+
+}  // namespace
 
 // A picture's rectangle copied onto a software frame, scaled by nearest texel (centre sampling, as
 // SDL's scaler), tinted by c and blended; the same per-pixel formulas as the quad rasteriser.
@@ -174,7 +253,8 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
         }
         return;
     }
-    auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    // Unscaled, unflipped rows read four neighbouring texels at once.
+    [[maybe_unused]] const bool contiguous = incX == (1u << 16) && !(flips & 1);
     for (int y = y0; y < y1; ++y) {
         int v = std::min(int(((uint32_t(y - dy0) * incY) + incY / 2) >> 16), src.h - 1);
         v = src.y + ((flips & 2) ? src.h - 1 - v : v);
@@ -184,83 +264,9 @@ void SdlRenderer::blitOnSurface(const Texture2D* texture, const SDL_Rect& src, c
         const int* cols = columns_.data() - x0;
         int x = x0;
 #if defined(__SSE2__)
-        // Frames without alpha, four pixels at a time in 16-bit lanes; the same rounding as below.
-        if (!hasAlpha) {
-            const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
-            const __m128i tint = _mm_set_epi16(short(ca), short(c.r), short(c.g), short(c.b), short(ca),
-                                               short(c.r), short(c.g), short(c.b));
-            const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
-            const bool modulate = !white || ca != 255;
-            auto div255 = [&](__m128i v) {
-                v = _mm_add_epi16(v, half);
-                return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-            };
-            auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); };
-            for (; x + 4 <= x1; x += 4) {
-                const __m128i t = _mm_set_epi32(int(texels[cols[x + 3]]), int(texels[cols[x + 2]]),
-                                                int(texels[cols[x + 1]]), int(texels[cols[x]]));
-                __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
-                if (modulate) {
-                    lo = div255(_mm_mullo_epi16(lo, tint));
-                    hi = div255(_mm_mullo_epi16(hi, tint));
-                }
-                auto* out = reinterpret_cast<__m128i*>(row + x);
-                if (blend == BlendFunc::Opaque) {
-                    _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-                    continue;
-                }
-                const __m128i d = _mm_loadu_si128(out);
-                const __m128i alo = alphas(lo), ahi = alphas(hi);
-                if (blend == BlendFunc::Additive) {
-                    const __m128i add =
-                        _mm_packus_epi16(div255(_mm_mullo_epi16(lo, alo)), div255(_mm_mullo_epi16(hi, ahi)));
-                    _mm_storeu_si128(out, _mm_or_si128(_mm_adds_epu8(d, add), opaque));
-                    continue;
-                }
-                const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-                const __m128i rlo = div255(
-                    _mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))));
-                const __m128i rhi = div255(
-                    _mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))));
-                _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(rlo, rhi), opaque));
-            }
-        }
+        if (!hasAlpha) x = blendRunsOfFour(row, texels, cols, x, x1, c, blend, contiguous);
 #endif
-        for (; x < x1; ++x) {
-            const uint32_t texel = texels[cols[x]];
-            uint32_t a = texel >> 24;
-            if (a == 0 && blend != BlendFunc::Opaque) continue;
-            uint32_t rgb = texel & 0xffffffu;
-            if (ca != 255) a = round255(a * ca);
-            if (!white) {
-                rgb = (round255(((rgb >> 16) & 0xff) * c.r) << 16) |
-                      (round255(((rgb >> 8) & 0xff) * c.g) << 8) | round255((rgb & 0xff) * c.b);
-            }
-            if (blend == BlendFunc::Opaque) {
-                row[x] = ((hasAlpha ? a : 0xffu) << 24) | rgb;
-                continue;
-            }
-            if (a == 0) continue;
-            const uint32_t d = row[x];
-            if (blend == BlendFunc::Additive) {
-                const uint32_t r2 = std::min(255u, ((d >> 16) & 0xff) + round255(((rgb >> 16) & 0xff) * a));
-                const uint32_t g2 = std::min(255u, ((d >> 8) & 0xff) + round255(((rgb >> 8) & 0xff) * a));
-                const uint32_t b2 = std::min(255u, (d & 0xff) + round255((rgb & 0xff) * a));
-                row[x] = (d & 0xff000000u) | (hasAlpha ? 0 : 0xff000000u) | (r2 << 16) | (g2 << 8) | b2;
-                continue;
-            }
-            if (a == 255) {
-                row[x] = 0xff000000u | rgb;
-                continue;
-            }
-            const uint32_t inv = 255 - a;
-            uint32_t rb = (rgb & 0xff00ffu) * a + (d & 0xff00ffu) * inv + 0x800080u;
-            uint32_t g = (rgb & 0x00ff00u) * a + (d & 0x00ff00u) * inv + 0x8000u;
-            rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-            g = ((g + ((g >> 8) & 0xffff00u)) >> 8) & 0x00ff00u;
-            const uint32_t outA = hasAlpha ? a + round255((d >> 24) * inv) : 0xffu;
-            row[x] = (outA << 24) | rb | g;
-        }
+        for (; x < x1; ++x) blendTexel(row[x], texels[cols[x]], c, !white, blend, hasAlpha);
     }
 }
 
@@ -279,7 +285,6 @@ void SdlRenderer::fillOnSurface(const SDL_FRect& r, Color4B c, BlendFunc blend) 
     };
     if (blend == BlendFunc::Normal) {
         // out = (s * a + d * (255 - a)) / 255 per channel, alpha: a + da * (255 - a) / 255.
-        auto round255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
         const uint32_t src[4] = {uint32_t(c.b) * a, uint32_t(c.g) * a, uint32_t(c.r) * a, a * 255};
         const uint32_t forceOpaque = hasAlpha ? 0 : 0xff000000u;
         for (int y = y0; y < y1; ++y) {

@@ -63,6 +63,19 @@ TEST_F(ImageFileTest, ShippedPicturesDecodeToTheSamePixelsAsTheSystemLoader) {
         ++checked;
     }
     EXPECT_GT(checked, 50);
+    // An interlaced picture hands over its rows once per pass and must still come out whole.
+    const fs::path interlaced = kSource / "tests/engine/data/pictures/interlaced.png";
+    std::string why;
+    SDL_Surface* ours = image::load(interlaced.string(), why);
+    SDL_Surface* theirs = argb(IMG_Load(interlaced.c_str()));
+    ASSERT_TRUE(ours) << why;
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(firstDifference(ours, theirs), "");
+    const uint32_t p =
+        reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(ours->pixels) + 6 * ours->pitch)[5];
+    EXPECT_EQ(p, 0xda5f8ad2u);  // (95, 138, 210) at alpha 218, as written
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
 }
 
 // Broken, cut or oversized files are refused quickly with one "cannot load image" line and a reason.

@@ -85,9 +85,13 @@ TEST_F(AnimTest, SkeletalNodePlaysMovementZeroAsAFrameSequence) {
            R"({"name":"pulse","fps":10,"loop":true,"frames":["f0.png","f1.png","f2.png"]},)"
            R"({"name":"once","fps":20,"loop":false,"frames":["f2.png","f1.png"]}]})";
     ASSERT_TRUE(SkeletalAnimationCache::getInstance().addFile("particle/XX/XX.ExportJson"));
+    // The atlas waits for the first node.
+    auto& frames = SpriteFrameCache::getInstance();
+    EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded("particle/XX/XX0.plist"));
     Scene* scene = runScene();
     SkeletalAnimation* xx = SkeletalAnimation::create("XX");
     ASSERT_TRUE(xx);
+    EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("particle/XX/XX0.plist"));
     EXPECT_EQ(xx->getContentSize(), Size(10, 10));
     scene->addChild(xx, 1, 333);
     xx->playWithIndex(0);
@@ -113,7 +117,8 @@ TEST_F(AnimTest, SkeletalNodePlaysMovementZeroAsAFrameSequence) {
 TEST_F(AnimTest, UnusableAnimationFilesAreRefused) {
     std::filesystem::create_directories(dir_ / "bad");
     std::ofstream(dir_ / "bad/a.ExportJson") << "{\"name\":";
-    std::ofstream(dir_ / "bad/b.ExportJson") << R"({"name":"B","atlas":"none.plist","movements":[]})";
+    std::ofstream(dir_ / "bad/b.ExportJson")
+        << R"({"name":"B","atlas":"none.plist","movements":[{"fps":5,"frames":["f0.png"]}]})";
     std::ofstream(dir_ / "bad/c.ExportJson") << R"({"name":"C","movements":[{"fps":5,"frames":[]}]})";
     auto& cache = SkeletalAnimationCache::getInstance();
     EXPECT_FALSE(cache.addFile("bad/a.ExportJson"));
@@ -122,10 +127,12 @@ TEST_F(AnimTest, UnusableAnimationFilesAreRefused) {
     std::ofstream(dir_ / "bad/deep.ExportJson") << std::string(200000, '[');
     EXPECT_FALSE(cache.addFile("bad/deep.ExportJson"));
     EXPECT_TRUE(logged("anim: bad/deep.ExportJson is not valid JSON: offset 64: nested deeper than 64"));
-    EXPECT_FALSE(cache.addFile("bad/b.ExportJson"));
+    // A missing atlas shows when the first node is made.
+    EXPECT_TRUE(cache.addFile("bad/b.ExportJson"));
+    EXPECT_EQ(SkeletalAnimation::create("B"), nullptr);
     EXPECT_TRUE(logged("anim: bad/b.ExportJson: atlas bad/none.plist cannot be loaded"));
     EXPECT_FALSE(cache.addFile("bad/c.ExportJson"));
     EXPECT_TRUE(logged("anim: bad/c.ExportJson has no movement with frames"));
     EXPECT_FALSE(cache.addFile("bad/missing.ExportJson"));
-    EXPECT_EQ(cache.getData("B"), nullptr);
+    EXPECT_EQ(cache.getData("C"), nullptr);
 }

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/RenderFixtures.h"
+#include "support/XDisplay.h"
 
 using namespace engine;
 using testsupport::rectQuad;
@@ -129,6 +131,69 @@ TEST_F(SdlRendererTest, PlainCopyPathMatchesGeometryPixelForPixel) {
     }
 }
 
+// Copies skip the arithmetic for runs of four clear or four solid texels; a run with a single pixel
+// that is neither must still be blended. Every pixel is checked against the blend formula, unscaled,
+// scaled and flipped, tinted and not, normal and additive.
+TEST_F(SdlRendererTest, CopiesBlendEveryPixelOfMixedRuns) {
+    // Runs of four: clear, solid, clear but the last, solid but the first, all half. Flipped, the odd
+    // one out sits at the other end of its run.
+    const uint8_t alphas[20] = {0, 0,   0,   0,   255, 255, 255, 255, 0,   0,
+                                0, 128, 200, 255, 255, 255, 100, 100, 100, 100};
+    SDL_Surface* s = testsupport::solidSurface(20, 1, {0, 0, 0, 0});
+    auto* texels = static_cast<uint32_t*>(s->pixels);
+    for (int x = 0; x < 20; ++x)
+        texels[x] = uint32_t(alphas[x]) << 24 | uint32_t(40 + 9 * x) << 16 | uint32_t(200 - 7 * x) << 8 | 90;
+    RefPtr<Texture2D> tex = Texture2D::createWithSurface(s);
+    const Color4B backdrop{30, 60, 120, 255};
+    auto round255 = [](uint32_t v) { return (v + 127) / 255; };
+    struct Case {
+        int width;
+        bool flip;
+        Color4B tint;
+        BlendFunc blend;
+    } cases[] = {{20, false, kWhite, BlendFunc::Normal},
+                 {40, false, kWhite, BlendFunc::Normal},
+                 {20, true, kWhite, BlendFunc::Normal},
+                 {20, false, {200, 100, 255, 255}, BlendFunc::Normal},
+                 {20, false, {255, 255, 255, 150}, BlendFunc::Normal},
+                 {20, false, kWhite, BlendFunc::Additive}};
+    auto r = SdlRenderer::createHeadless(48, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << " flip " << c.flip << " blend "
+                                          << int(c.blend) << " tint " << testsupport::describe(c.tint));
+        r->beginFrame(backdrop);
+        Vertex q[4];
+        rectQuad(q, Rect(4, 0, float(c.width), 4), c.tint);
+        if (c.flip)
+            for (auto& v : q) v.uv.x = 1 - v.uv.x;
+        r->resetStats();
+        r->drawQuad(tex.get(), q, c.blend);
+        ASSERT_EQ(r->getStats().copies, 1);
+        for (int x = 0; x < 48; ++x) {
+            Color4B want = backdrop;
+            const int i = (x - 4) * 20 / c.width;
+            if (x >= 4 && x < 4 + c.width) {
+                const uint32_t t = texels[c.flip ? 19 - i : i];
+                const uint32_t a = round255((t >> 24) * c.tint.a);
+                const uint32_t rgb[3] = {round255(((t >> 16) & 0xff) * c.tint.r),
+                                         round255(((t >> 8) & 0xff) * c.tint.g),
+                                         round255((t & 0xff) * c.tint.b)};
+                const uint8_t back[3] = {backdrop.r, backdrop.g, backdrop.b};
+                uint8_t out[3];
+                for (int ch = 0; ch < 3; ++ch) {
+                    out[ch] = c.blend == BlendFunc::Additive
+                                  ? uint8_t(std::min(255u, back[ch] + round255(rgb[ch] * a)))
+                                  : uint8_t(round255(rgb[ch] * a + back[ch] * (255 - a)));
+                }
+                want = {out[0], out[1], out[2], 255};
+            }
+            EXPECT_EQ(r->readPixel(x, 2), want)
+                << "x " << x << " got " << testsupport::describe(r->readPixel(x, 2)) << " want "
+                << testsupport::describe(want);
+        }
+    }
+}
+
 // Turned, scaled, tinted quads drawn by our rasteriser agree with SDL's triangle rasteriser up to the
 // pixels along the edges, in coverage and in which texel lands where.
 TEST_F(SdlRendererTest, QuadRasteriserAgreesWithSdlGeometry) {
@@ -227,31 +292,40 @@ TEST_F(SdlRendererTest, SavesAndReloadsAScreenshot) {
     std::filesystem::remove_all(dir);
 }
 
-// Draws a red square through a window renderer and reads it back; "" when every pixel is right.
-static std::string drawIntoWindow() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+// Opens a 64x48 window on an SDL video driver, asks for a software renderer (which draws on the CPU
+// into the window's own surface) and hands it to `draw`; "" when draw found every pixel right.
+static std::string withCpuWindow(const char* videoDriver, Uint32 flags,
+                                 const std::function<std::string(SDL_Window*, SdlRenderer&)>& draw) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video: ") + SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 64, 48, flags);
     if (!window) return std::string("no window: ") + SDL_GetError();
     std::string error;
     {
-        // Asked for software, the window is drawn on the CPU into its own surface.
         auto r = SdlRenderer::createForWindow(window, false);
         if (!r || !r->drawsIntoWindowSurface() || r->getFrameWidth() != 64) return "no window renderer";
-        r->beginFrame({0, 0, 0, 255});
-        auto tex = solidTexture(8, 8, {255, 0, 0, 255});
-        Vertex q[4];
-        rectQuad(q, Rect(10, 10, 8, 8), kWhite);
-        r->drawQuad(tex.get(), q, BlendFunc::Normal);
-        if (!(r->readPixel(14, 48 - 14) == Color4B{255, 0, 0, 255})) error += "square not red; ";
-        if (!(r->readPixel(30, 30) == Color4B{0, 0, 0, 255})) error += "background not black; ";
-        r->endFrame();
-        tex.reset();
+        error = draw(window, *r);
         AutoreleasePool::current().clear();
     }
     SDL_DestroyWindow(window);
     return error;
+}
+
+// Draws a red square through a window renderer and reads it back; "" when every pixel is right.
+static std::string drawIntoWindow() {
+    return withCpuWindow("offscreen", SDL_WINDOW_HIDDEN, [](SDL_Window*, SdlRenderer& r) {
+        std::string error;
+        r.beginFrame({0, 0, 0, 255});
+        auto tex = solidTexture(8, 8, {255, 0, 0, 255});
+        Vertex q[4];
+        rectQuad(q, Rect(10, 10, 8, 8), kWhite);
+        r.drawQuad(tex.get(), q, BlendFunc::Normal);
+        if (!(r.readPixel(14, 48 - 14) == Color4B{255, 0, 0, 255})) error += "square not red; ";
+        if (!(r.readPixel(30, 30) == Color4B{0, 0, 0, 255})) error += "background not black; ";
+        r.endFrame();
+        return error;
+    });
 }
 
 // The window path under SDL's offscreen video driver: drawing and read-back go through the same code
@@ -268,5 +342,50 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
         },
         // The exit code is the verdict; system libraries may print notes of their own (the GL
         // driver's code generator under an LLVM unwinder does).
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Draws two frames into a real X window, the second changing a band of rows, and compares what the X
+// server holds with the frame; "" when every pixel arrived.
+static std::string drawTwoFramesIntoAnXWindow(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    return withCpuWindow("x11", SDL_WINDOW_SHOWN, [](SDL_Window* window, SdlRenderer& r) {
+        auto tex = solidTexture(8, 8, {255, 0, 0, 255});
+        auto draw = [&](float y) {
+            r.beginFrame({0, 0, 90, 255});
+            Vertex q[4];
+            rectQuad(q, Rect(10, y, 8, 8), kWhite);
+            r.drawQuad(tex.get(), q, BlendFunc::Normal);
+            r.endFrame();
+        };
+        draw(10);
+        draw(20);  // rows 20..35 from the bottom changed; the rest must stay as the first frame left it
+        const std::vector<uint32_t> shot = testsupport::captureXWindow(window);
+        if (shot.size() != 64 * 48) return std::string("no capture");
+        Image frame = r.readPixels();
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color4B want = frame.at(x, y);
+                wrong +=
+                    shot[size_t(y) * 64 + x] != (uint32_t(want.r) << 16 | uint32_t(want.g) << 8 | want.b);
+            }
+        return wrong ? std::to_string(wrong) + " pixels differ from the frame" : std::string();
+    });
+}
+
+// Only changed rows are sent to the window; what the X server shows is still exactly the frame.
+TEST_F(SdlRendererTest, XWindowShowsExactlyTheFrameAfterPartialUpdates) {
+    testsupport::VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+    // Forked, not re-run: the child draws into the server this process started.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            setLogToStderr(false);
+            std::string error = drawTwoFramesIntoAnXWindow(x.display());
+            std::fprintf(stderr, "%s", error.c_str());
+            std::_Exit(error.empty() ? 0 : 1);
+        },
         ::testing::ExitedWithCode(0), "");
 }

@@ -89,18 +89,24 @@ def run_bench(build, name, pattern, filter_=None):
 UNITS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def median_ms_of(build, name, filter_):
+def medians_of(build, name, filter_, counters=()):
+    """The median time of a benchmark in ms, then the medians of the named counters (None if missing)."""
     exe = os.path.join(build, "bench", name)
     out = subprocess.run([exe, "--benchmark_filter=" + filter_, "--benchmark_format=json"], capture_output=True,
                          text=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy")).stdout
+    missing = (None,) * (1 + len(counters))
     try:
         runs = json.loads(out)["benchmarks"]
     except (ValueError, KeyError):
-        return None
+        return missing
     for r in runs:
         if r.get("aggregate_name") == "median":
-            return r["real_time"] * UNITS.get(r.get("time_unit", "ns"), 1e-6)
-    return None
+            return (r["real_time"] * UNITS.get(r.get("time_unit", "ns"), 1e-6),) + tuple(r.get(c) for c in counters)
+    return missing
+
+
+def median_ms_of(build, name, filter_):
+    return medians_of(build, name, filter_)[0]
 
 
 def frame_p95(summary):
@@ -161,8 +167,9 @@ def main():
         xvfb.wait()
 
     rows.append(("headless: peak RSS, menu 10 s", headless_peak_rss(args.build, work), {}, " MiB", 1, "<= 40 MiB"))
-    start = median_ms_of(args.build, "startup_bench", "ProcessStartToMenu")
-    rows.append(("headless: process start to menu frame", start, {}, " ms", 0, "<= 350 ms (150 + 0.2 s)"))
+    start, whole = medians_of(args.build, "startup_bench", "^ProcessStartToMenu/", ("whole_run_ms",))
+    rows.append(("headless: process start to menu frame", start, {}, " ms", 0, "<= 150 ms"))
+    rows.append(("headless: the same run to its exit", whole, {}, " ms", 0, ""))
     removal = run_bench(args.build, "removal_frame_bench",
                         r"full-board removal frame: median ([0-9.]+) ms, worst ([0-9.]+) ms[^;\n]*(?:; worst in CPU time ([0-9.]+) ms)?")
     value = lambda i: float(removal[i]) if removal and removal[i] else None
