@@ -10,25 +10,43 @@
 
 namespace testsupport {
 
-VirtualDisplay::VirtualDisplay() {
+namespace {
+// Xvfb on display `number`, or -1 when it did not come up (the number was taken, or no Xvfb).
+pid_t startXvfb(int number, std::string& display) {
     int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
         // Only its display pipe: an inherited pipe of the test framework would never see its end.
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != fds[1]) close(fd);
+        const std::string name = ":" + std::to_string(number);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     // Xvfb writes its display number once it listens; nothing when it could not start.
     char buf[16] = {};
-    const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    const ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n' ? 1 : 0)));
+    if (n <= 0) {
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    display = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n' ? 1 : 0)));
+    return pid;
+}
+}  // namespace
+
+VirtualDisplay::VirtualDisplay() {
+    // A number of its own rather than the first free one: servers that tests start side by side
+    // would otherwise race for the same number, and the loser dies after naming it.
+    for (int attempt = 0; attempt < 8 && pid_ <= 0; ++attempt) {
+        const int number = 100 + int((unsigned(getpid()) * 7u + unsigned(attempt) * 131u) % 3000u);
+        pid_ = startXvfb(number, display_);
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {
