@@ -21,7 +21,7 @@ uint32_t round255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
 
 // One texel (straight alpha) tinted by c and blended onto the frame pixel d, by the formulas of
 // SDL's blend modes; `tinted` says that c's colour is not white. A frame without alpha stays opaque.
-inline void blendTexel(uint32_t& d, uint32_t texel, Color4B c, bool tinted, BlendFunc blend, bool hasAlpha) {
+__attribute__((always_inline)) inline void blendTexel(uint32_t& d, uint32_t texel, Color4B c, bool tinted, BlendFunc blend, bool hasAlpha) {
     uint32_t a = texel >> 24;
     if (a == 0 && blend != BlendFunc::Opaque) return;
     uint32_t rgb = texel & 0xffffffu;
