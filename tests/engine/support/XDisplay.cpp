@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace testsupport {
@@ -27,22 +28,33 @@ pid_t startXvfb(int number, std::string& display) {
         _exit(127);
     }
     close(fds[1]);
-    // Xvfb writes its display number once it listens; nothing when it could not start.
-    char buf[16] = {};
-    const ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    // Xvfb writes its display number once it listens, then a newline in a write of its own; the pipe
+    // must stay open until that newline, or the server dies of the failed write. Nothing arrives
+    // when it could not start.
+    std::string line;
+    char c = 0;
+    while (pid > 0 && line.size() < 16) {
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') break;
+        line += c;
+    }
     close(fds[0]);
-    if (n <= 0) {
-        if (pid > 0) waitpid(pid, nullptr, 0);
+    if (c != '\n' || line.empty()) {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
         return -1;
     }
-    display = ":" + std::string(buf, size_t(n - (buf[n - 1] == '\n' ? 1 : 0)));
+    display = ":" + line;
     return pid;
 }
 }  // namespace
 
 VirtualDisplay::VirtualDisplay() {
-    // A number of its own rather than the first free one: servers that tests start side by side
-    // would otherwise race for the same number, and the loser dies after naming it.
+    // A number of its own rather than the first free one, so servers that tests start side by side
+    // do not race for one; a number already taken is left for the next.
     for (int attempt = 0; attempt < 8 && pid_ <= 0; ++attempt) {
         const int number = 100 + int((unsigned(getpid()) * 7u + unsigned(attempt) * 131u) % 3000u);
         pid_ = startXvfb(number, display_);
