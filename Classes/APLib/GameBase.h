@@ -24,6 +24,8 @@ public:
     // Whether the player's language has its own versions of the pictures with words: English and
     // simplified Chinese. Traditional Chinese would read simplified characters, so it has none.
     static bool hasWordPictures();
+    // A picture name with its language version: the "%s" of `pattern` replaced by `suffix` ("-cn", ...).
+    static std::string withSuffix(const std::string& pattern, const std::string& suffix);
     // The suffix of the picture versions drawn for the player's language: "-en", "-cn", "-tw"
     // (traditional Chinese), or "" for languages whose words the game draws over a plain picture.
     static std::string wordPictureSuffix();

@@ -63,13 +63,13 @@ bool traditionalChinese() {
     return code.find("Hant") != std::string::npos || code.find("TW") != std::string::npos ||
            code.find("HK") != std::string::npos;
 }
+}  // namespace
 
-std::string withSuffix(const std::string& pattern, const std::string& suffix) {
+std::string GameBase::withSuffix(const std::string& pattern, const std::string& suffix) {
     std::string name = pattern;
     if (size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, suffix);
     return name;
 }
-}  // namespace
 
 bool GameBase::hasWordPictures() {
     switch (engine::Language::current()) {

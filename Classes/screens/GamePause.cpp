@@ -22,7 +22,6 @@
 #include "play/PlayHooks.h"
 #include "screens/ScreenHooks.h"
 #include "tutorial/TutorialManager.h"
-#include "screens/ScreenText.h"
 
 using engine::UserDefault;
 
@@ -99,7 +98,7 @@ bool GamePause::init() {
                 video->addChild(icon);
             }
             if (engine::Sprite* badge = engine::Sprite::create(
-                    screens::pictureName("pause/freevideo%s.png", GameBase::getPicName()))) {
+                    GameBase::withSuffix("pause/freevideo%s.png", GameBase::getPicName()))) {
                 badge->setPosition(size.width * 0.7f, size.height * 0.1f);
                 engine::Label* free =
                     APLabel::create(1, "font/Marker Felt", GameBase::getCString("freevideo"), 25, true);

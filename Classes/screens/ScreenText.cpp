@@ -10,12 +10,6 @@
 
 namespace screens {
 
-std::string pictureName(const char* pattern, const std::string& suffix) {
-    std::string name = pattern;
-    if (size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, suffix);
-    return name;
-}
-
 engine::Sprite* wordPicture(const char* pattern, const std::string& key, float textSize, float x, float y,
                             float width, float height) {
     bool carriesWords = true;

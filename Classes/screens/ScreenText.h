@@ -1,6 +1,5 @@
 #pragma once
-// Names of the pictures that come in language versions, and pictures with words for the languages
-// that have no version of their own.
+// Pictures with words for the languages that have no version of their own.
 
 #include <string>
 
@@ -9,9 +8,6 @@ class Sprite;
 }
 
 namespace screens {
-
-// A picture name with its language version: the "%s" of `pattern` replaced by `suffix` ("-cn", ...).
-std::string pictureName(const char* pattern, const std::string& suffix);
 
 // The language's own version of `pattern` where it exists (GameBase::languagePicture); otherwise the
 // neutral picture (no suffix) with the text of `key` drawn over it at (`x`, `y`) of its size,
