@@ -159,6 +159,7 @@ bool SdlRenderer::attachWindowSurface() {
     target_ = surface;
     width_ = surface->w;
     height_ = surface->h;
+    drawnKnown_ = false;
     shown_.invalidate();
     return true;
 }
@@ -223,9 +224,43 @@ void SdlRenderer::beginFrame(Color4B c) {
     damage_.clear();
     damageKnown_ = true;
     clearColor_ = c;
+    if (target_ && (ownsTarget_ || window_)) {
+        clearFrame(c);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+}
+
+// A frame mostly covered by pictures is cleared whole by SDL's fill, which streams past the cache; a
+// sparse one (a few sprites or particles over the clear colour) gets back just the spans drawn on,
+// with plain stores, so the blends that follow find those rows in the cache.
+void SdlRenderer::clearFrame(Color4B c) {
+    SDL_RenderFlush(renderer_);
+    bool partial = drawnKnown_ && c == drawnClear_ && drawn_.size() == size_t(height_);
+    if (partial) {
+        size_t drawnPixels = 0;
+        for (const auto& [x0, x1] : drawn_) drawnPixels += size_t(std::max(0, x1 - x0));
+        partial = drawnPixels * 4 < size_t(width_) * size_t(height_);
+    }
+    if (partial) {
+        const uint32_t pixel = SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a);
+        for (int y = 0; y < height_; ++y) {
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+            const auto [x0, x1] = drawn_[size_t(y)];
+            if (x0 < x1) std::fill(row + x0, row + x1, pixel);
+        }
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+    }
+    drawn_.assign(size_t(height_), {width_, 0});
+    drawnKnown_ = true;
+    drawnClear_ = c;
 }
 
 void SdlRenderer::endFrame() {
@@ -260,6 +295,16 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
             SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
     if (trackDamage_ && damageKnown_) addDamage();
+    if (drawnKnown_) {
+        int x0, y0, x1, y1;
+        if (frameBounds(x0, y0, x1, y1)) {
+            for (int y = y0; y < y1; ++y) {
+                auto& span = drawn_[size_t(y)];
+                span.first = std::min(span.first, x0);
+                span.second = std::max(span.second, x1);
+            }
+        }
+    }
     if (blend == BlendFunc::Erase && target_) {
         eraseOnSurface(texture, indices, indexCount);
         return;
@@ -421,18 +466,24 @@ void SdlRenderer::subtractRect(const Rect& r, const Rect& cut, std::vector<Rect>
         out.push_back(Rect(cut.getMaxX(), top, r.getMaxX() - cut.getMaxX(), bottom - top));
 }
 
-void SdlRenderer::addDamage() {
-    constexpr size_t kMaxRects = 64;
+// The pixels the current draw may touch: its vertices' box in whole pixels, one wider each way for
+// the rasteriser's rounding, inside the frame. False when that is empty.
+bool SdlRenderer::frameBounds(int& x0, int& y0, int& x1, int& y1) const {
     float minX = float(width_), maxX = 0, minY = float(height_), maxY = 0;
     for (auto& v : sdlVertices_) {
         minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
         minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
     }
-    // Whole pixels, one wider each way for the rasteriser's rounding.
-    float x0 = std::max(0.0f, std::floor(minX) - 1), x1 = std::min(float(width_), std::ceil(maxX) + 1);
-    float y0 = std::max(0.0f, std::floor(minY) - 1), y1 = std::min(float(height_), std::ceil(maxY) + 1);
-    if (x0 >= x1 || y0 >= y1) return;
-    std::vector<Rect> pieces{Rect(x0, y0, x1 - x0, y1 - y0)}, next;
+    x0 = int(std::max(0.0f, std::floor(minX) - 1)), x1 = int(std::min(float(width_), std::ceil(maxX) + 1));
+    y0 = int(std::max(0.0f, std::floor(minY) - 1)), y1 = int(std::min(float(height_), std::ceil(maxY) + 1));
+    return x0 < x1 && y0 < y1;
+}
+
+void SdlRenderer::addDamage() {
+    constexpr size_t kMaxRects = 64;
+    int x0, y0, x1, y1;
+    if (!frameBounds(x0, y0, x1, y1)) return;
+    std::vector<Rect> pieces{Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0))}, next;
     for (const Rect& d : damage_) {
         next.clear();
         for (const Rect& p : pieces) subtractRect(p, d, next);

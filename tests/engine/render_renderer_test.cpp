@@ -246,6 +246,59 @@ TEST_F(SdlRendererTest, EraseCutsHolesByTheErasersAlpha) {
     EXPECT_COLOR_NEAR(r->readPixel(15, 25), (Color4B{0, 0, 0, 191}), 0);
 }
 
+// A frame cleared again shows nothing of the one before, however that was drawn: each frame of the
+// sequence is compared with a fresh renderer that draws only it.
+TEST_F(SdlRendererTest, ClearingAgainLeavesNothingOfTheLastFrame) {
+    auto tex = solidTexture(8, 8, {250, 120, 30, 200});
+    using Draw = std::function<void(SdlRenderer&)>;
+    auto quad = [&](Rect rect, float turn, BlendFunc blend, bool textured = true) {
+        return Draw([=](SdlRenderer& r) {
+            Vertex q[4];
+            rectQuad(q, Rect(-rect.size.width / 2, -rect.size.height / 2, rect.size.width, rect.size.height),
+                     {255, 255, 255, 255});
+            const float c = std::cos(turn), s = std::sin(turn);
+            for (auto& v : q)
+                v.position = Vec2(rect.getMidX() + c * v.position.x - s * v.position.y,
+                                  rect.getMidY() + s * v.position.x + c * v.position.y);
+            r.drawQuad(textured ? tex.get() : nullptr, q, blend);
+        });
+    };
+    const Draw triangle = [&](SdlRenderer& r) {  // not a quad: SDL's own rasteriser
+        Vertex v[3] = {{{70, 10}, {0, 200, 0, 255}, {0, 0}},
+                       {{95, 30}, {0, 200, 0, 255}, {1, 0}},
+                       {{60, 40}, {0, 200, 0, 255}, {0, 1}}};
+        int idx[3] = {0, 1, 2};
+        r.drawTriangles(nullptr, v, 3, idx, 3, BlendFunc::Normal);
+    };
+    struct Frame {
+        Color4B clear;
+        std::vector<Draw> draws;
+    } frames[] = {
+        {{0, 0, 0, 255},
+         {quad({10, 10, 16, 16}, 0, BlendFunc::Normal), quad({40, 50, 20, 12}, 0.6f, BlendFunc::Additive),
+          triangle, quad({-6, 70, 20, 20}, 0, BlendFunc::Normal, false)}},
+        {{0, 0, 0, 255}, {quad({80, 80, 30, 30}, 0.3f, BlendFunc::Normal)}},
+        {{0, 0, 0, 255}, {}},
+        {{0, 0, 0, 255}, {quad({50, 50, 100, 100}, 0, BlendFunc::Opaque, false)}},  // the whole frame
+        {{0, 0, 0, 255}, {quad({20, 60, 10, 10}, 0, BlendFunc::Erase)}},
+        {{30, 0, 60, 255}, {quad({30, 30, 12, 12}, 1.0f, BlendFunc::Normal)}},  // another colour
+        {{30, 0, 60, 255}, {}},
+    };
+    auto reused = SdlRenderer::createHeadless(100, 100);
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(::testing::Message() << "frame " << i);
+        auto fresh = SdlRenderer::createHeadless(100, 100);
+        for (SdlRenderer* r : {reused.get(), fresh.get()}) {
+            r->beginFrame(frames[i].clear);
+            for (const Draw& d : frames[i].draws) d(*r);
+        }
+        Image a = reused->readPixels(), b = fresh->readPixels();
+        int differing = 0;
+        for (size_t p = 0; p < a.pixels.size(); ++p) differing += !(a.pixels[p] == b.pixels[p]);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // A rotated, scaled triangle pair covers exactly where its corners say.
 TEST_F(SdlRendererTest, RotatedQuadCoversItsTransformedArea) {
     auto r = SdlRenderer::createHeadless(100, 100);
