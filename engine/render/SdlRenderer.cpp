@@ -132,7 +132,8 @@ bool SdlRenderer::attachWindowSurface() {
         log("render: the window has no surface: %s", SDL_GetError());
         return false;
     }
-    if (surface == target_) return true;
+    // A new surface may sit where the old one was freed: its size tells them apart too.
+    if (surface == target_ && surface->w == width_ && surface->h == height_) return true;
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
         log("render: cannot draw into a %s window surface", SDL_GetPixelFormatName(format));

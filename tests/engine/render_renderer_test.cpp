@@ -398,6 +398,42 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A window made smaller gets a new surface, which SDL may place where the old one was: the renderer
+// must draw the new size, not write the old one's rows past the new surface's end.
+static std::string drawIntoAShrunkWindow() {
+    return withCpuWindow("offscreen", SDL_WINDOW_HIDDEN, [](SDL_Window* window, SdlRenderer& r) {
+        auto frame = [&](float size) {
+            r.beginFrame({0, 0, 0, 255});
+            Vertex q[4];
+            rectQuad(q, Rect(0, 0, size, size), {0, 200, 0, 255});
+            r.drawQuad(nullptr, q, BlendFunc::Normal);
+            r.endFrame();
+        };
+        frame(64);
+        SDL_SetWindowSize(window, 32, 24);
+        frame(64);
+        std::string error;
+        if (r.getFrameWidth() != 32 || r.getFrameHeight() != 24)
+            error += "frame " + std::to_string(r.getFrameWidth()) + "x" + std::to_string(r.getFrameHeight()) +
+                     "; ";
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || surface->w != 32 || surface->h != 24) error += "window surface not resized; ";
+        return error;
+    });
+}
+
+TEST_F(SdlRendererTest, WindowRendererFollowsAResizedWindow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setLogToStderr(false);
+            std::string error = drawIntoAShrunkWindow();
+            std::fprintf(stderr, "%s", error.c_str());
+            std::_Exit(error.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // Draws two frames into a real X window, the second changing a band of rows, and compares what the X
 // server holds with the frame; "" when every pixel arrived.
 static std::string drawTwoFramesIntoAnXWindow(const std::string& display) {
