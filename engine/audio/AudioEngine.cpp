@@ -289,7 +289,8 @@ const audio::Voice* AudioEngine::voiceOf(int id) const {
 }
 
 void AudioEngine::forgetFinished() {
-    for (auto it = effects_.begin(); it != effects_.end();) it = voiceOf(it->first) ? std::next(it) : effects_.erase(it);
+    for (auto it = effects_.begin(); it != effects_.end();)
+        it = voiceOf(it->first) ? std::next(it) : effects_.erase(it);
 }
 
 audio::Voice* AudioEngine::freeVoice() {

@@ -1,20 +1,28 @@
 #pragma once
 // The game's sound service: short effects, each playing under an id, and one background music
-// track, all MP3. Our own mixer runs in the callback of an SDL audio device (Mixer.h); libmpg123
-// decodes (Mp3Stream.h). Effects are decoded once, whole, and converted to the device's format;
-// music streams, decoded in the callback a chunk at a time from the file's bytes held in memory, so
-// a track minutes long never sits decoded and the game thread's frame rate cannot starve it. It
-// opens SDL's audio subsystem itself on first use. Headless runs set SDL_AUDIODRIVER=dummy, which mixes into nothing
-// at real-time pace; when no audio device opens at all, the service logs once and keeps working
-// without sound: calls still succeed for existing files and are recorded.
+// track, all MP3. Our own mixer (Mixer.h) runs in the callback of an SDL audio device opened at
+// 16-bit stereo (SDL converts to what the hardware takes; only the rate follows the device), and
+// libmpg123 decodes (Mp3Stream.h). It opens SDL's audio subsystem itself on first use. Headless runs
+// set SDL_AUDIODRIVER=dummy, which mixes into nothing at real-time pace; when no audio device opens
+// at all, the service logs once and keeps working without sound: calls still succeed for existing
+// files and are recorded.
+//
+// Effects are decoded once, whole, and converted to the device's format with SDL's converter. Music
+// streams: its file's bytes are read into memory when it is loaded and decoded in the callback a
+// chunk at a time, straight into the device's format, so a track minutes long never sits decoded, a
+// loop wraps inside one callback without a gap, and a slow game frame cannot starve it. The callback
+// allocates nothing, logs nothing and reads no file; the game thread changes what it mixes only with
+// the device locked, and learns of a track that broke off when it next touches the music.
 //
 // Every effect that is started is recorded by the path it was asked for (playedEffects), so tests
-// can see what the game played; a long run keeps the latest kMaxRecorded or more of them, not all. A file that cannot be found or decoded is logged and gives the id
-// kInvalidId (-1); played effects get ids from 1 upwards, never reused in a run.
+// can see what the game played; a long run keeps the latest kMaxRecorded or more of them, not all.
+// A file that cannot be found or decoded is logged and gives the id kInvalidId (-1); played effects
+// get ids from 1 upwards, never reused in a run. At most kVoices effects sound at once; past that
+// the oldest one-shot effect gives way.
 //
 // Pitch is realised by resampling the effect (speed changes with pitch, as on a tape), clamped to
 // 0.5..2 and rounded to hundredths so resampled copies can be cached. Pan runs from -1 (left) to 1
-// (right); gain and volumes from 0 to 1. Used on the game thread only.
+// (right) with a linear law (Mixer.h); gain and volumes from 0 to 1. Called on the game thread only.
 
 #include <array>
 #include <cstddef>

@@ -90,7 +90,9 @@ bool Mp3Stream::open(std::vector<uint8_t> bytes, int rate, int channels, std::st
         const long* rates = nullptr;
         size_t count = 0;
         mpg123_rates(&rates, &count);
-        int layout = channels == 1 ? MPG123_MONO : channels == 2 ? MPG123_STEREO : MPG123_MONO | MPG123_STEREO;
+        int layout = channels == 1   ? MPG123_MONO
+                     : channels == 2 ? MPG123_STEREO
+                                     : MPG123_MONO | MPG123_STEREO;
         for (size_t i = 0; i < count; ++i) mpg123_format(handle_, rates[i], layout, MPG123_ENC_SIGNED_16);
     }
     code = mpg123_replace_reader_handle(handle_, readSource, seekSource, nullptr);
