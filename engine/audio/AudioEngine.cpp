@@ -1,9 +1,9 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +11,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/Mp3Stream.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kWantedRate = 44100;
+constexpr int kWantedChannels = 2;
+constexpr int kDeviceFrames = 1024;
 
 std::unique_ptr<AudioEngine>& instance() {
     static std::unique_ptr<AudioEngine> p;
@@ -26,10 +29,23 @@ std::unique_ptr<AudioEngine>& instance() {
 
 float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
-int mixVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+// Holds the audio callback off while the game thread changes what it reads.
+class DeviceLock {
+  public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
 
-template <typename Sample>
-void resample(const Sample* in, size_t inFrames, Sample* out, size_t outFrames, int channels, double step) {
+  private:
+    SDL_AudioDeviceID device_;
+};
+
+void resample(const int16_t* in, size_t inFrames, int16_t* out, size_t outFrames, int channels, double step) {
     for (size_t f = 0; f < outFrames; ++f) {
         double pos = static_cast<double>(f) * step;
         size_t i0 = std::min(static_cast<size_t>(pos), inFrames - 1);
@@ -38,9 +54,49 @@ void resample(const Sample* in, size_t inFrames, Sample* out, size_t outFrames, 
         for (int c = 0; c < channels; ++c) {
             double a = in[i0 * channels + c];
             double b = in[i1 * channels + c];
-            out[f * channels + c] = static_cast<Sample>(a + (b - a) * t);
+            out[f * channels + c] = static_cast<int16_t>(a + (b - a) * t);
         }
     }
+}
+
+// Converts decoded audio to the device's rate and channel count with SDL's converter.
+bool toDeviceFormat(const audio::DecodedAudio& in, int rate, int channels, std::vector<int16_t>& out,
+                    std::string& error) {
+    size_t bytes = in.samples.size() * sizeof(int16_t);
+    if (bytes > static_cast<size_t>(INT_MAX)) {
+        error = "too long for an effect";
+        return false;
+    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(in.channels), in.rate,
+                                                 AUDIO_S16SYS, static_cast<Uint8>(channels), rate);
+    if (!stream) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_AudioStreamPut(stream, in.samples.data(), static_cast<int>(bytes)) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        int available = SDL_AudioStreamAvailable(stream);
+        size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
+        out.assign(static_cast<size_t>(std::max(available, 0)) / sizeof(int16_t), 0);
+        int got = SDL_AudioStreamGet(stream, out.data(), available);
+        ok = got >= 0;
+        out.resize(static_cast<size_t>(std::max(got, 0)) / frameBytes * static_cast<size_t>(channels));
+    }
+    if (!ok) error = SDL_GetError();
+    SDL_FreeAudioStream(stream);
+    if (ok && out.empty()) {
+        error = "no audio frames";
+        ok = false;
+    }
+    return ok;
+}
+
+bool readBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::string data;
+    if (!FileUtils::getInstance()->readFile(path, data)) return false;
+    bytes.assign(data.begin(), data.end());
+    return true;
 }
 
 // Whether any audio output could exist: a sound server's socket or an ALSA device node. Without
@@ -83,123 +139,170 @@ AudioEngine::AudioEngine() {
         }
         ownsSubsystem_ = true;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
-        log("AudioEngine: MP3 decoder unavailable: %s", Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AudioEngine: no audio device (%s); sounds are recorded, not played", Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = kWantedRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kWantedChannels;
+    want.samples = kDeviceFrames;
+    want.callback = &AudioEngine::deviceCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Only the rate may differ: SDL converts sample format and channel layout itself, so the mixer
+    // and the decoders always work in 16-bit stereo.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        log("AudioEngine: no audio device (%s); sounds are recorded, not played", SDL_GetError());
         return;
     }
     deviceOpen_ = true;
-    int frequency = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &deviceChannels_);
-    deviceFormat_ = format;
-    Mix_AllocateChannels(kChannels);
-    channelOwner_.assign(kChannels, 0);
+    deviceRate_ = have.freq;
+    deviceChannels_ = have.channels;
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 AudioEngine::~AudioEngine() {
-    if (deviceOpen_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-    }
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    if (music_) Mix_FreeMusic(music_);
-    if (deviceOpen_) Mix_CloseAudio();
-    Mix_Quit();
+    // Closing waits for a running callback; only then may the samples and the stream go.
+    if (deviceOpen_) SDL_CloseAudioDevice(device_);
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* AudioEngine::loadChunk(const std::string& path) {
-    auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second;
+void AudioEngine::deviceCallback(void* self, uint8_t* stream, int len) {
+    auto* engine = static_cast<AudioEngine*>(self);
+    size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(engine->deviceChannels_);
+    size_t frames = static_cast<size_t>(len) / frameBytes;
+    // SDL holds the device lock around the callback.
+    engine->mix(reinterpret_cast<int16_t*>(stream), frames);
+    std::memset(stream + frames * frameBytes, 0, static_cast<size_t>(len) - frames * frameBytes);
+}
+
+void AudioEngine::mix(int16_t* out, size_t frames) {
+    const int channels = deviceChannels_;
+    const auto ch = static_cast<size_t>(channels);
+    if (channels < 1 || channels > 2) {
+        std::fill(out, out + frames * ch, int16_t{0});
+        return;
+    }
+    float acc[audio::kBlockFrames * 2];
+    for (size_t done = 0; done < frames;) {
+        size_t n = std::min(audio::kBlockFrames, frames - done);
+        std::fill(acc, acc + n * ch, 0.0f);
+        audio::addVoices(acc, n, channels, voices_.data(), voices_.size());
+        addMusic(acc, n);
+        audio::saturate(acc, out + done * ch, n * ch);
+        done += n;
+    }
+}
+
+void AudioEngine::addMusic(float* acc, size_t frames) {
+    Music& m = music_;
+    if (!m.stream || !m.active || m.paused || m.ended) return;
+    const auto ch = static_cast<size_t>(deviceChannels_);
+    int16_t decoded[audio::kBlockFrames * 2];
+    size_t got = 0;
+    bool rewound = false;
+    while (got < frames) {
+        size_t n = m.stream->read(decoded + got * ch, frames - got);
+        got += n;
+        if (got == frames) break;
+        if (n > 0) rewound = false;
+        if (m.stream->failed()) {
+            m.broken = true;
+            m.ended = true;
+            break;
+        }
+        // The loop restarts within the same block, so no gap of silence is heard; a track that
+        // gives nothing right after a rewind ends instead of spinning.
+        if (!m.loop || rewound || !m.stream->rewind()) {
+            m.ended = true;
+            break;
+        }
+        rewound = true;
+    }
+    audio::addScaled(acc, decoded, got * ch, m.gain);
+}
+
+void AudioEngine::render(int16_t* out, size_t frames) {
+    DeviceLock lock(device_);
+    mix(out, frames);
+}
+
+void AudioEngine::holdDevice(bool hold) {
+    if (deviceOpen_) SDL_PauseAudioDevice(device_, hold ? 1 : 0);
+}
+
+const AudioEngine::Samples* AudioEngine::loadSamples(const std::string& path) {
+    auto it = samples_.find(path);
+    if (it != samples_.end()) return it->second.get();
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
         log("AudioEngine: sound file not found: \"%s\"", path.c_str());
         return nullptr;
     }
     if (!deviceOpen_) return nullptr;
-    SDL_RWops* rw = FileUtils::getInstance()->openAsset(path);
-    if (!rw) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) {
-        log("AudioEngine: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
+    std::vector<uint8_t> bytes;
+    if (!readBytes(path, bytes)) return nullptr;
+    audio::DecodedAudio decoded;
+    std::string error;
+    auto samples = std::make_unique<Samples>();
+    if (!audio::decodeMp3(bytes, decoded, error) ||
+        !toDeviceFormat(decoded, deviceRate_, deviceChannels_, *samples, error)) {
+        log("AudioEngine: cannot decode \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    chunks_[path] = chunk;
-    return chunk;
+    const Samples* result = samples.get();
+    samples_[path] = std::move(samples);
+    return result;
 }
 
-Mix_Chunk* AudioEngine::pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch) {
+const AudioEngine::Samples* AudioEngine::pitchedSamples(const std::string& path, const Samples* original,
+                                                        float pitch) {
     int hundredths = static_cast<int>(std::lround(std::clamp(pitch, 0.5f, 2.0f) * 100.0f));
     if (hundredths == 100) return original;
     std::string key = path + "@" + std::to_string(hundredths);
-    auto it = chunks_.find(key);
-    if (it != chunks_.end()) return it->second;
+    auto it = samples_.find(key);
+    if (it != samples_.end()) return it->second.get();
 
-    size_t sampleBytes = 0;
-    if (deviceFormat_ == AUDIO_S16SYS) sampleBytes = 2;
-    if (deviceFormat_ == AUDIO_F32SYS) sampleBytes = 4;
-    size_t frameBytes = sampleBytes * static_cast<size_t>(deviceChannels_);
-    if (frameBytes == 0 || original->alen < frameBytes) return original;
-    size_t inFrames = original->alen / frameBytes;
+    const auto ch = static_cast<size_t>(deviceChannels_);
+    size_t inFrames = original->size() / ch;
+    if (inFrames == 0) return original;
     double step = hundredths / 100.0;
     size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(inFrames) / step));
+    auto pitched = std::make_unique<Samples>(outFrames * ch);
+    resample(original->data(), inFrames, pitched->data(), outFrames, deviceChannels_, step);
+    const Samples* result = pitched.get();
+    samples_[key] = std::move(pitched);
+    return result;
+}
 
-    // Mix_FreeChunk releases both allocations with SDL_free when `allocated` is set.
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    auto* buffer = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
-    if (!chunk || !buffer) {
-        SDL_free(chunk);
-        SDL_free(buffer);
-        return original;
+audio::Voice* AudioEngine::voiceOf(int id) {
+    for (audio::Voice& v : voices_) {
+        if (v.active && v.id == id) return &v;
     }
-    if (sampleBytes == 2) {
-        resample(reinterpret_cast<const Sint16*>(original->abuf), inFrames, reinterpret_cast<Sint16*>(buffer),
-                 outFrames, deviceChannels_, step);
-    } else {
-        resample(reinterpret_cast<const float*>(original->abuf), inFrames, reinterpret_cast<float*>(buffer),
-                 outFrames, deviceChannels_, step);
+    return nullptr;
+}
+
+const audio::Voice* AudioEngine::voiceOf(int id) const {
+    for (const audio::Voice& v : voices_) {
+        if (v.active && v.id == id) return &v;
     }
-    chunk->allocated = 1;
-    chunk->abuf = buffer;
-    chunk->alen = static_cast<Uint32>(outFrames * frameBytes);
-    chunk->volume = MIX_MAX_VOLUME;
-    chunks_[key] = chunk;
-    return chunk;
+    return nullptr;
 }
 
 void AudioEngine::forgetFinished() {
-    for (auto it = effects_.begin(); it != effects_.end();) {
-        const Effect& e = it->second;
-        bool alive = e.channel >= 0 && channelOwner_[e.channel] == it->first && Mix_Playing(e.channel);
-        it = alive ? std::next(it) : effects_.erase(it);
+    for (auto it = effects_.begin(); it != effects_.end();)
+        it = voiceOf(it->first) ? std::next(it) : effects_.erase(it);
+}
+
+audio::Voice* AudioEngine::freeVoice() {
+    for (audio::Voice& v : voices_) {
+        if (!v.active) return &v;
     }
-}
-
-const AudioEngine::Effect* AudioEngine::liveEffect(int id) const {
-    auto it = effects_.find(id);
-    if (it == effects_.end()) return nullptr;
-    const Effect& e = it->second;
-    if (e.channel < 0 || channelOwner_[e.channel] != id || !Mix_Playing(e.channel)) return nullptr;
-    return &e;
-}
-
-int AudioEngine::startOnChannel(Mix_Chunk* chunk, bool loop) {
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel >= 0) return channel;
-    // Every channel is busy: the oldest one-shot effect is the least missed.
-    for (auto& [id, e] : effects_) {
-        if (!e.loop && e.channel >= 0) {
-            Mix_HaltChannel(e.channel);
-            return Mix_PlayChannel(e.channel, chunk, loop ? -1 : 0);
-        }
+    // Every voice is busy: the oldest one-shot effect is the least missed.
+    audio::Voice* oldest = nullptr;
+    for (audio::Voice& v : voices_) {
+        if (!v.loop && (!oldest || v.id < oldest->id)) oldest = &v;
     }
-    return -1;
-}
-
-void AudioEngine::applyVolume(const Effect& e) const {
-    Mix_Volume(e.channel, mixVolume(e.gain * effectsVolume_));
+    return oldest;
 }
 
 void AudioEngine::record(const std::string& path) {
@@ -219,98 +322,95 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
         record(path);
         return nextId_++;
     }
-    Mix_Chunk* chunk = loadChunk(path);
-    if (!chunk) return kInvalidId;
-    chunk = pitchedChunk(path, chunk, std::isnan(pitch) ? 1.0f : pitch);
+    const Samples* samples = loadSamples(path);
+    if (!samples) return kInvalidId;
+    samples = pitchedSamples(path, samples, std::isnan(pitch) ? 1.0f : pitch);
+
+    DeviceLock lock(device_);
     forgetFinished();
-    int channel = startOnChannel(chunk, loop);
-    if (channel < 0) {
-        log("AudioEngine: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+    audio::Voice* voice = freeVoice();
+    if (!voice) {
+        log("AudioEngine: cannot play \"%s\": all %zu voices play looping effects", path.c_str(), kVoices);
         return kInvalidId;
     }
-    Mix_Resume(channel);  // a reused channel must not inherit a pause
     int id = nextId_++;
     Effect e;
-    e.channel = channel;
     e.gain = clamp01(gain);
-    e.loop = loop;
     e.path = path;
-    // Volume and panning are per channel and outlive the previous effect on it, so both are set
-    // on every start.
-    applyVolume(e);
-    float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
-    auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
-    auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
-    Mix_SetPanning(channel, left, right);
-    channelOwner_[channel] = id;
+    *voice = audio::Voice{};
+    voice->samples = samples->data();
+    voice->frames = samples->size() / static_cast<size_t>(deviceChannels_);
+    voice->gain = clamp01(e.gain * effectsVolume_);
+    voice->pan = audio::panGains(pan);
+    voice->loop = loop;
+    voice->active = true;
+    voice->id = id;
     effects_[id] = e;
     record(path);
     return id;
 }
 
 void AudioEngine::pauseEffect(int id) {
-    if (const Effect* e = liveEffect(id)) {
-        Mix_Pause(e->channel);
-        effects_[id].paused = true;
-    }
+    DeviceLock lock(device_);
+    if (audio::Voice* v = voiceOf(id)) v->paused = true;
 }
 
 void AudioEngine::resumeEffect(int id) {
-    if (const Effect* e = liveEffect(id)) {
-        Mix_Resume(e->channel);
-        effects_[id].paused = false;
-    }
+    DeviceLock lock(device_);
+    if (audio::Voice* v = voiceOf(id)) v->paused = false;
 }
 
 void AudioEngine::stopEffect(int id) {
-    if (const Effect* e = liveEffect(id)) Mix_HaltChannel(e->channel);
+    DeviceLock lock(device_);
+    if (audio::Voice* v = voiceOf(id)) v->active = false;
     effects_.erase(id);
 }
 
 void AudioEngine::pauseAllEffects() {
-    if (!deviceOpen_) return;
-    Mix_Pause(-1);
-    for (auto& [id, e] : effects_) e.paused = true;
+    DeviceLock lock(device_);
+    for (audio::Voice& v : voices_) v.paused = v.active;
 }
 
 void AudioEngine::resumeAllEffects() {
-    if (!deviceOpen_) return;
-    Mix_Resume(-1);
-    for (auto& [id, e] : effects_) e.paused = false;
+    DeviceLock lock(device_);
+    for (audio::Voice& v : voices_) v.paused = false;
 }
 
 void AudioEngine::stopAllEffects() {
-    if (deviceOpen_) Mix_HaltChannel(-1);
+    DeviceLock lock(device_);
+    for (audio::Voice& v : voices_) v.active = false;
     effects_.clear();
 }
 
-bool AudioEngine::isEffectPlaying(int id) const { return liveEffect(id) != nullptr; }
+bool AudioEngine::isEffectPlaying(int id) const {
+    DeviceLock lock(device_);
+    return voiceOf(id) != nullptr;
+}
 
 bool AudioEngine::isEffectPaused(int id) const {
-    const Effect* e = liveEffect(id);
-    return e && e->paused;
+    DeviceLock lock(device_);
+    const audio::Voice* v = voiceOf(id);
+    return v && v->paused;
 }
 
 bool AudioEngine::preloadEffect(const std::string& path) {
     if (!deviceOpen_) return !FileUtils::getInstance()->fullPathForFilename(path).empty();
-    return loadChunk(path) != nullptr;
+    return loadSamples(path) != nullptr;
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
-    // A chunk must not be freed while a channel still mixes it.
-    for (auto it = effects_.begin(); it != effects_.end();) {
-        if (it->second.path == path) {
-            if (liveEffect(it->first)) Mix_HaltChannel(it->second.channel);
-            it = effects_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DeviceLock lock(device_);
     std::string prefix = path + "@";
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
+    for (auto it = samples_.begin(); it != samples_.end();) {
         if (it->first == path || it->first.compare(0, prefix.size(), prefix) == 0) {
-            Mix_FreeChunk(it->second);
-            it = chunks_.erase(it);
+            // Samples must not be freed while a voice still plays them.
+            for (audio::Voice& v : voices_) {
+                if (v.active && v.samples == it->second->data()) {
+                    v.active = false;
+                    effects_.erase(v.id);
+                }
+            }
+            it = samples_.erase(it);
         } else {
             ++it;
         }
@@ -318,30 +418,32 @@ void AudioEngine::unloadEffect(const std::string& path) {
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
+    DeviceLock lock(device_);
     effectsVolume_ = clamp01(volume);
     for (auto& [id, e] : effects_) {
-        if (liveEffect(id)) applyVolume(e);
+        if (audio::Voice* v = voiceOf(id)) v->gain = clamp01(e.gain * effectsVolume_);
     }
 }
 
 bool AudioEngine::loadMusic(const std::string& path) {
-    if (music_ && musicPath_ == path) return true;
+    if (musicStream_ && musicPath_ == path) return true;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
         log("AudioEngine: music file not found: \"%s\"", path.c_str());
         return false;
     }
     if (deviceOpen_) {
-        SDL_RWops* rw = FileUtils::getInstance()->openAsset(path);
-        if (!rw) return false;
-        // Music streams from its source while it plays; freeing the music closes the stream.
-        Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
-        if (!music) {
-            log("AudioEngine: cannot decode music \"%s\": %s", path.c_str(), Mix_GetError());
+        std::vector<uint8_t> bytes;
+        if (!readBytes(path, bytes)) return false;
+        // The file's bytes stay in memory and are decoded as the track plays.
+        auto stream = std::make_unique<audio::Mp3Stream>();
+        std::string error;
+        if (!stream->open(std::move(bytes), deviceRate_, deviceChannels_, error)) {
+            log("AudioEngine: cannot decode music \"%s\": %s", path.c_str(), error.c_str());
             return false;
         }
         stopBackgroundMusic(true);
-        music_ = music;
+        musicStream_ = std::move(stream);
     } else {
         stopBackgroundMusic(true);
     }
@@ -355,35 +457,54 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     if (!loadMusic(path)) return;
     musicLoop_ = loop;
     if (deviceOpen_) {
-        Mix_VolumeMusic(mixVolume(musicVolume_));
-        if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-            log("AudioEngine: cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
+        DeviceLock lock(device_);
+        reportBrokenMusic();
+        if (!musicStream_->rewind()) {
+            log("AudioEngine: cannot play music \"%s\": cannot seek to its start", path.c_str());
+            music_.active = false;
             musicState_ = MusicState::Stopped;
             return;
         }
+        music_ = Music{};
+        music_.stream = musicStream_.get();
+        music_.gain = musicVolume_;
+        music_.loop = loop;
+        music_.active = true;
     }
     musicState_ = MusicState::Playing;
 }
 
+void AudioEngine::reportBrokenMusic() {
+    if (!music_.broken) return;
+    log("AudioEngine: music \"%s\" stopped: corrupt audio data", musicPath_.c_str());
+    music_.broken = false;
+}
+
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    if (deviceOpen_) Mix_HaltMusic();
+    {
+        DeviceLock lock(device_);
+        reportBrokenMusic();
+        music_.active = false;
+        if (releaseData) music_.stream = nullptr;
+    }
     musicState_ = MusicState::Stopped;
     if (releaseData) {
-        if (music_) Mix_FreeMusic(music_);
-        music_ = nullptr;
+        musicStream_.reset();
         musicPath_.clear();
     }
 }
 
 void AudioEngine::pauseBackgroundMusic() {
     if (musicState_ != MusicState::Playing) return;
-    if (deviceOpen_) Mix_PauseMusic();
+    DeviceLock lock(device_);
+    music_.paused = true;
     musicState_ = MusicState::Paused;
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     if (musicState_ != MusicState::Paused) return;
-    if (deviceOpen_) Mix_ResumeMusic();
+    DeviceLock lock(device_);
+    music_.paused = false;
     musicState_ = MusicState::Playing;
 }
 
@@ -397,12 +518,15 @@ bool AudioEngine::willPlayBackgroundMusic() const { return !musicPath_.empty(); 
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
     if (musicState_ != MusicState::Playing) return false;
-    return !deviceOpen_ || (Mix_PlayingMusic() && !Mix_PausedMusic());
+    if (!deviceOpen_) return true;
+    DeviceLock lock(device_);
+    return music_.active && !music_.ended && !music_.paused;
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
+    DeviceLock lock(device_);
     musicVolume_ = clamp01(volume);
-    if (deviceOpen_) Mix_VolumeMusic(mixVolume(musicVolume_));
+    music_.gain = musicVolume_;
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include <SDL_mixer.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -8,31 +8,21 @@
 #include <vector>
 
 #include "assets/support/AssetLookup.h"
+#include "engine/audio/Mp3Stream.h"
 #include "engine/storage/JsonParse.h"
 
 using namespace assetcheck;
 
 namespace {
 
-// SDL_image and SDL_mixer for the whole program; audio goes to the dummy driver so no device is needed.
+// SDL_image for the whole program.
 class Media : public ::testing::Environment {
   public:
-    void SetUp() override {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_Init(SDL_INIT_AUDIO);
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        Mix_Init(MIX_INIT_MP3);
-        audioOpen = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-    }
+    void SetUp() override { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
     void TearDown() override {
-        if (audioOpen) {
-            Mix_CloseAudio();
-        }
-        Mix_Quit();
         IMG_Quit();
         SDL_Quit();
     }
-    static inline bool audioOpen = false;
 };
 
 const auto* const media = ::testing::AddGlobalTestEnvironment(new Media);
@@ -431,7 +421,6 @@ TEST(BitmapFonts, TextFontsCoverTheLanguageFiles) {
 }
 
 TEST(Sounds, EverySoundDecodesToAShortEffect) {
-    ASSERT_TRUE(Media::audioOpen) << Mix_GetError();
     std::vector<std::string> sounds = manifestWith(".mp3");
     ASSERT_FALSE(sounds.empty());
     for (const std::string& rel : sounds) {
@@ -442,16 +431,13 @@ TEST(Sounds, EverySoundDecodesToAShortEffect) {
         bool mp3 = head == "ID3" || (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
                                      (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0);
         EXPECT_TRUE(mp3) << rel << " is not an MP3 stream";
-        Mix_Chunk* chunk = Mix_LoadWAV(path->string().c_str());
-        ASSERT_NE(chunk, nullptr) << rel << ": " << Mix_GetError();
-        int freq = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
-        double seconds =
-            static_cast<double>(chunk->alen) / (freq * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+        std::string bytes = readFile(*path);
+        engine::audio::DecodedAudio decoded;
+        std::string error;
+        ASSERT_TRUE(engine::audio::decodeMp3({bytes.begin(), bytes.end()}, decoded, error)) << rel << ": " << error;
+        double seconds = static_cast<double>(decoded.frames()) / decoded.rate;
         EXPECT_GT(seconds, 0.03) << rel;
         EXPECT_LT(seconds, 3.0) << rel << " is too long for an effect";
-        Mix_FreeChunk(chunk);
     }
 }
 
