@@ -235,7 +235,7 @@ const AudioEngine::Samples* AudioEngine::loadSamples(const std::string& path) {
     if (it != samples_.end()) return it->second.get();
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
-        log("AudioEngine: sound file not found: \"%s\"", path.c_str());
+        logWarning("AudioEngine: sound file not found: \"%s\"", path.c_str());
         return nullptr;
     }
     if (!deviceOpen_) return nullptr;
@@ -246,7 +246,7 @@ const AudioEngine::Samples* AudioEngine::loadSamples(const std::string& path) {
     auto samples = std::make_unique<Samples>();
     if (!audio::decodeMp3(bytes, decoded, error) ||
         !toDeviceFormat(decoded, deviceRate_, deviceChannels_, *samples, error)) {
-        log("AudioEngine: cannot decode \"%s\": %s", path.c_str(), error.c_str());
+        logWarning("AudioEngine: cannot decode \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
     const Samples* result = samples.get();
@@ -316,7 +316,7 @@ void AudioEngine::record(const std::string& path) {
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (!deviceOpen_) {
         if (FileUtils::getInstance()->fullPathForFilename(path).empty()) {
-            log("AudioEngine: sound file not found: \"%s\"", path.c_str());
+            logWarning("AudioEngine: sound file not found: \"%s\"", path.c_str());
             return kInvalidId;
         }
         record(path);
@@ -429,7 +429,7 @@ bool AudioEngine::loadMusic(const std::string& path) {
     if (musicStream_ && musicPath_ == path) return true;
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
-        log("AudioEngine: music file not found: \"%s\"", path.c_str());
+        logWarning("AudioEngine: music file not found: \"%s\"", path.c_str());
         return false;
     }
     if (deviceOpen_) {
@@ -439,7 +439,7 @@ bool AudioEngine::loadMusic(const std::string& path) {
         auto stream = std::make_unique<audio::Mp3Stream>();
         std::string error;
         if (!stream->open(std::move(bytes), deviceRate_, deviceChannels_, error)) {
-            log("AudioEngine: cannot decode music \"%s\": %s", path.c_str(), error.c_str());
+            logWarning("AudioEngine: cannot decode music \"%s\": %s", path.c_str(), error.c_str());
             return false;
         }
         stopBackgroundMusic(true);
@@ -460,7 +460,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         DeviceLock lock(device_);
         reportBrokenMusic();
         if (!musicStream_->rewind()) {
-            log("AudioEngine: cannot play music \"%s\": cannot seek to its start", path.c_str());
+            logWarning("AudioEngine: cannot play music \"%s\": cannot seek to its start", path.c_str());
             music_.active = false;
             musicState_ = MusicState::Stopped;
             return;
@@ -476,7 +476,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
 
 void AudioEngine::reportBrokenMusic() {
     if (!music_.broken) return;
-    log("AudioEngine: music \"%s\" stopped: corrupt audio data", musicPath_.c_str());
+    logWarning("AudioEngine: music \"%s\" stopped: corrupt audio data", musicPath_.c_str());
     music_.broken = false;
 }
 

@@ -80,7 +80,7 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
     if (auto it = cache().find(fntFile); it != cache().end()) return it->second;
     std::string text;
     if (!FileUtils::getInstance()->readFile(fntFile, text)) {
-        log("label: cannot read bitmap font %s", fntFile.c_str());
+        logWarning("label: cannot read bitmap font %s", fntFile.c_str());
         return nullptr;
     }
     std::shared_ptr<const BMFont> font = parse(text, assetDirectoryOf(fntFile), fntFile);
@@ -97,7 +97,8 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
     std::string line, tag;
     int lineNo = 0;
     auto skip = [&](const char* what) {
-        log("label: bitmap font %s line %d: %s out of range, line skipped", nameForLog.c_str(), lineNo, what);
+        logWarning("label: bitmap font %s line %d: %s out of range, line skipped", nameForLog.c_str(), lineNo,
+                   what);
     };
     while (std::getline(in, line)) {
         ++lineNo;
@@ -119,7 +120,7 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
             if (!file.empty() && FileUtils::getInstance()->isFileExist(folder + file))
                 font->pages_[*id] = Page{folder + file, nullptr, false};
             else if (!file.empty())
-                log("label: bitmap font %s: page %s is missing", nameForLog.c_str(), file.c_str());
+                logWarning("label: bitmap font %s: page %s is missing", nameForLog.c_str(), file.c_str());
         } else if (tag == "char") {
             auto id = whole(f, "id", 0, kMaxCodePoint);
             auto page = whole(f, "page", 0, kMaxPage);
@@ -144,7 +145,7 @@ std::shared_ptr<BMFont> BMFont::parse(const std::string& text, const std::string
         }
     }
     if (font->glyphs_.empty() || font->pages_.empty() || font->lineHeight_ <= 0) {
-        log("label: bitmap font %s has no usable glyphs, pages or line height", nameForLog.c_str());
+        logWarning("label: bitmap font %s has no usable glyphs, pages or line height", nameForLog.c_str());
         return nullptr;
     }
     return font;

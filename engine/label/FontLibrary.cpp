@@ -67,7 +67,7 @@ _TTF_Font* FontLibrary::getFont(const std::string& file, int size, int outline) 
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (failed_.count(file)) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("label: cannot start the font renderer: %s", TTF_GetError());
+        logWarning("label: cannot start the font renderer: %s", TTF_GetError());
         failed_[file] = true;
         return nullptr;
     }
@@ -77,7 +77,7 @@ _TTF_Font* FontLibrary::getFont(const std::string& file, int size, int outline) 
     if (bytes == fontData_.end()) {
         std::string data;
         if (!FileUtils::getInstance()->readFile(file, data)) {
-            log("label: cannot open font %s: missing or unreadable", file.c_str());
+            logWarning("label: cannot open font %s: missing or unreadable", file.c_str());
             failed_[file] = true;
             return nullptr;
         }
@@ -86,7 +86,7 @@ _TTF_Font* FontLibrary::getFont(const std::string& file, int size, int outline) 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
     TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
     if (!font) {
-        log("label: cannot open font %s: %s", file.c_str(), TTF_GetError());
+        logWarning("label: cannot open font %s: %s", file.c_str(), TTF_GetError());
         failed_[file] = true;
         return nullptr;
     }

@@ -40,7 +40,7 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
     std::string why;
     SDL_Surface* loaded = image::load(rw, why);
     if (!loaded) {
-        log("render: cannot load image %s: %s", path.c_str(), why.c_str());
+        logWarning("render: cannot load image %s: %s", path.c_str(), why.c_str());
         return nullptr;
     }
     auto* t = new Texture2D();
@@ -65,7 +65,7 @@ bool Texture2D::init(SDL_Surface* surface, std::string path) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
         if (!converted) {
-            log("render: cannot convert image %s: %s", path.c_str(), SDL_GetError());
+            logWarning("render: cannot convert image %s: %s", path.c_str(), SDL_GetError());
             return false;
         }
         surface = converted;

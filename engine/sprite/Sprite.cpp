@@ -57,7 +57,7 @@ bool Sprite::initWithFile(const std::string& filename) {
     if (!filename.empty() && filename[0] == '#') return initWithSpriteFrameName(filename.substr(1));
     Texture2D* t = TextureCache::getInstance().addImage(filename);
     if (!t) {
-        log("sprite: cannot create a sprite from %s", filename.c_str());
+        logWarning("sprite: cannot create a sprite from %s", filename.c_str());
         return false;
     }
     return initWithTexture(t);
