@@ -381,15 +381,14 @@ static std::string drawIntoWindow() {
     });
 }
 
-// The window path under SDL's offscreen video driver: drawing and read-back go through the same code
-// as on a desktop. It runs in a child process: SDL's video subsystem leaves system-library memory
-// behind that the leak checker would report against this test program.
-TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
+// Window tests run in a child process: SDL's video subsystem leaves system-library memory behind
+// that the leak checker would report against this test program. `run` returns "" when all was right.
+static void expectInAChild(std::string (*run)()) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setLogToStderr(false);
-            std::string error = drawIntoWindow();
+            std::string error = run();
             std::fprintf(stderr, "%s", error.c_str());
             std::_Exit(error.empty() ? 0 : 1);
         },
@@ -397,6 +396,10 @@ TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) {
         // driver's code generator under an LLVM unwinder does).
         ::testing::ExitedWithCode(0), "");
 }
+
+// The window path under SDL's offscreen video driver: drawing and read-back go through the same code
+// as on a desktop.
+TEST_F(SdlRendererTest, WindowRendererDrawsAndReadsBack) { expectInAChild(drawIntoWindow); }
 
 // A window made smaller gets a new surface, which SDL may place where the old one was: the renderer
 // must draw the new size, not write the old one's rows past the new surface's end.
@@ -422,17 +425,7 @@ static std::string drawIntoAShrunkWindow() {
     });
 }
 
-TEST_F(SdlRendererTest, WindowRendererFollowsAResizedWindow) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setLogToStderr(false);
-            std::string error = drawIntoAShrunkWindow();
-            std::fprintf(stderr, "%s", error.c_str());
-            std::_Exit(error.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+TEST_F(SdlRendererTest, WindowRendererFollowsAResizedWindow) { expectInAChild(drawIntoAShrunkWindow); }
 
 // Draws two frames into a real X window, the second changing a band of rows, and compares what the X
 // server holds with the frame; "" when every pixel arrived.
