@@ -177,20 +177,13 @@ void AudioEngine::deviceCallback(void* self, uint8_t* stream, int len) {
 
 void AudioEngine::mix(int16_t* out, size_t frames) {
     const int channels = deviceChannels_;
-    const auto ch = static_cast<size_t>(channels);
+    // The music's decoding buffer holds two channels.
     if (channels < 1 || channels > 2) {
-        std::fill(out, out + frames * ch, int16_t{0});
+        std::fill(out, out + frames * static_cast<size_t>(std::max(channels, 0)), int16_t{0});
         return;
     }
-    float acc[audio::kBlockFrames * 2];
-    for (size_t done = 0; done < frames;) {
-        size_t n = std::min(audio::kBlockFrames, frames - done);
-        std::fill(acc, acc + n * ch, 0.0f);
-        audio::addVoices(acc, n, channels, voices_.data(), voices_.size());
-        addMusic(acc, n);
-        audio::saturate(acc, out + done * ch, n * ch);
-        done += n;
-    }
+    auto music = [](void* self, float* acc, size_t n) { static_cast<AudioEngine*>(self)->addMusic(acc, n); };
+    audio::mixVoices(out, frames, channels, voices_.data(), voices_.size(), {music, this});
 }
 
 void AudioEngine::addMusic(float* acc, size_t frames) {
@@ -336,7 +329,6 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     int id = nextId_++;
     Effect e;
     e.gain = clamp01(gain);
-    e.path = path;
     *voice = audio::Voice{};
     voice->samples = samples->data();
     voice->frames = samples->size() / static_cast<size_t>(deviceChannels_);

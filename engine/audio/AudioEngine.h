@@ -113,7 +113,6 @@ class AudioEngine {
     AudioEngine();
     struct Effect {
         float gain = 1.0f;
-        std::string path;
     };
     // The music as the callback sees it; changed by the game thread only with the device locked.
     struct Music {

@@ -63,7 +63,7 @@ void saturate(const float* acc, int16_t* out, size_t samples) {
     }
 }
 
-void mixVoices(int16_t* out, size_t frames, int channels, Voice* voices, size_t count) {
+void mixVoices(int16_t* out, size_t frames, int channels, Voice* voices, size_t count, BlockSource more) {
     if (channels < 1 || channels > kMaxChannels) return;
     const auto ch = static_cast<size_t>(channels);
     float acc[kBlockFrames * kMaxChannels];
@@ -71,6 +71,7 @@ void mixVoices(int16_t* out, size_t frames, int channels, Voice* voices, size_t 
         size_t n = std::min(kBlockFrames, frames - done);
         std::fill(acc, acc + n * ch, 0.0f);
         addVoices(acc, n, channels, voices, count);
+        if (more.add) more.add(more.context, acc, n);
         saturate(acc, out + done * ch, n * ch);
         done += n;
     }

@@ -42,7 +42,12 @@ void addVoices(float* acc, size_t frames, int channels, Voice* voices, size_t co
 void addScaled(float* acc, const int16_t* in, size_t samples, float gain);
 // Writes `acc` to `out`, clipping to the 16-bit range.
 void saturate(const float* acc, int16_t* out, size_t samples);
-// The voices alone into `out`, block by block: what the device hears when no music plays.
-void mixVoices(int16_t* out, size_t frames, int channels, Voice* voices, size_t count);
+// Sound added to each block after the voices (the music), if any.
+struct BlockSource {
+    void (*add)(void* context, float* acc, size_t frames) = nullptr;
+    void* context = nullptr;
+};
+// The voices, and `more` when given, into `out`, block by block: what the device hears.
+void mixVoices(int16_t* out, size_t frames, int channels, Voice* voices, size_t count, BlockSource more = {});
 
 }  // namespace engine::audio

@@ -224,44 +224,36 @@ void SdlRenderer::beginFrame(Color4B c) {
     if (window_) attachWindowSurface();
     damage_.clear();
     damageKnown_ = true;
-    clearColor_ = c;
-    if (target_ && (ownsTarget_ || window_)) {
-        clearFrame(c);
-        return;
+    const bool tracked = target_ && (ownsTarget_ || window_);
+    if (!(tracked && clearDrawnSpans(c))) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    if (tracked) {
+        drawn_.assign(size_t(height_), {width_, 0});
+        drawnKnown_ = true;
+    }
+    clearColor_ = c;
 }
 
 // A frame mostly covered by pictures is cleared whole by SDL's fill, which streams past the cache; a
 // sparse one (a few sprites or particles over the clear colour) gets back just the spans drawn on,
-// with plain stores, so the blends that follow find those rows in the cache.
-void SdlRenderer::clearFrame(Color4B c) {
+// with plain stores, so the blends that follow find those rows in the cache. False: clear it whole.
+bool SdlRenderer::clearDrawnSpans(Color4B c) {
+    // clearColor_ still holds the colour of the last clear.
+    if (!drawnKnown_ || !(c == clearColor_)) return false;
+    size_t drawnPixels = 0;
+    for (const auto& [x0, x1] : drawn_) drawnPixels += size_t(std::max(0, x1 - x0));
+    if (drawnPixels * 4 >= size_t(width_) * size_t(height_)) return false;
     SDL_RenderFlush(renderer_);
-    bool partial = drawnKnown_ && c == drawnClear_ && drawn_.size() == size_t(height_);
-    if (partial) {
-        size_t drawnPixels = 0;
-        for (const auto& [x0, x1] : drawn_) drawnPixels += size_t(std::max(0, x1 - x0));
-        partial = drawnPixels * 4 < size_t(width_) * size_t(height_);
+    const uint32_t pixel = SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a);
+    for (int y = 0; y < height_; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+        const auto [x0, x1] = drawn_[size_t(y)];
+        if (x0 < x1) std::fill(row + x0, row + x1, pixel);
     }
-    if (partial) {
-        const uint32_t pixel = SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a);
-        for (int y = 0; y < height_; ++y) {
-            auto* row =
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
-            const auto [x0, x1] = drawn_[size_t(y)];
-            if (x0 < x1) std::fill(row + x0, row + x1, pixel);
-        }
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_);
-        SDL_RenderFlush(renderer_);
-    }
-    drawn_.assign(size_t(height_), {width_, 0});
-    drawnKnown_ = true;
-    drawnClear_ = c;
+    return true;
 }
 
 void SdlRenderer::endFrame() {

@@ -112,7 +112,7 @@ class SdlRenderer : public Renderer {
     bool attachWindowSurface();
     void showOnWindow();
     bool frameBounds(int& x0, int& y0, int& x1, int& y1) const;
-    void clearFrame(Color4B color);
+    bool clearDrawnSpans(Color4B color);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // software renderers only
@@ -128,11 +128,11 @@ class SdlRenderer : public Renderer {
     bool trackDamage_ = false, damageKnown_ = false;
     std::vector<Rect> damage_;
     // Frames this renderer alone writes (its own surface, the window's): the columns [first, second)
-    // of each row drawn on since the last clear; the rest still holds that clear's colour, so the
-    // next clear of the same colour repaints only those. `drawnKnown_` is false until a full clear.
+    // of each row drawn on since the last clear; the rest still holds that clear's colour
+    // (clearColor_), so the next clear of the same colour repaints only those. `drawnKnown_` is false
+    // until a full clear of the current surface.
     std::vector<std::pair<int, int>> drawn_;
     bool drawnKnown_ = false;
-    Color4B drawnClear_{0, 0, 0, 0};
     Color4B clearColor_{0, 0, 0, 0};
     // Scratch for CPU erasing: the erasing shape's coverage is drawn here first.
     SDL_Surface* scratch_ = nullptr;
