@@ -47,7 +47,6 @@ using engine::UserDefault;
 
 namespace {
 
-
 constexpr const char* kClick = "music/clik.mp3";
 constexpr const char* kMarkerFelt = "font/Marker Felt";
 // The announcement page of the activity entry; a build setting that the desktop build leaves empty.
